@@ -1,0 +1,2 @@
+// Resource identifiers shared by tolvrik.rc and the loader.
+#pragma once

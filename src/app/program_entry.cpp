@@ -1,0 +1,29 @@
+#include "app/program_entry.h"
+
+#include <objbase.h>
+#include <windows.h>
+
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "kit/framework.h"
+
+namespace {
+void StartupHookA() {}
+void StartupHookB() {}
+}  // namespace
+
+int ProgramEntry() {
+  OleInitialize(nullptr);
+  SetCurrentDirectoryA(kit::ProgramFolder().c_str());
+  InitGlobals();
+  kit::RegisterExitCleanup(FreeGlobals);
+  StartupHookA();
+  StartupHookB();
+  if (!CreateMainWindow()) return 0;
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}

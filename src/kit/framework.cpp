@@ -1,0 +1,52 @@
+#include "kit/framework.h"
+#include "kit/text.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace kit {
+namespace {
+std::vector<CleanupFn>& Cleanups() {
+  static std::vector<CleanupFn> list;
+  return list;
+}
+LONG g_cleanupsRun = 0;
+}  // namespace
+
+void RegisterExitCleanup(CleanupFn fn) { Cleanups().push_back(fn); }
+
+void RunExitCleanups() {
+  if (InterlockedExchange(&g_cleanupsRun, 1) != 0) return;
+  for (CleanupFn fn : Cleanups()) fn();
+}
+
+void ExitProgram(unsigned code) {
+  RunExitCleanups();
+  ExitProcess(code);
+}
+
+void FatalError(const std::string& text) {
+  MessageBoxA(nullptr, text.c_str(), "错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  ExitProgram(1);
+}
+
+static std::string ModulePath() {
+  char buf[MAX_PATH * 2] = {};
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf - 1);
+  return std::string(buf, n);
+}
+
+std::string ProgramFolder() {
+  std::string p = ModulePath();
+  int cut = FindTextReverse(p, "\\");
+  return cut < 0 ? std::string() : p.substr(0, cut - 1);
+}
+
+std::string ProgramFileName() {
+  std::string p = ModulePath();
+  int cut = FindTextReverse(p, "\\");
+  return cut < 0 ? p : p.substr(cut);
+}
+
+}  // namespace kit

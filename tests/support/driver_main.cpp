@@ -1,0 +1,44 @@
+// Command-line driver for scripts: tolvrik_driver <command> ...
+//   list <caption>                  names of the window's controls
+//   text <caption> <control>        a control's text
+//   click <caption> <control>       a left click at the control's centre
+//   screenshot <file.bmp>           the whole screen
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/app_driver.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: tolvrik_driver list|text|click|screenshot ...\n");
+    return 2;
+  }
+  std::string cmd = argv[1];
+  if (cmd == "screenshot") return e2e::SaveScreenshot(argv[2]) ? 0 : 1;
+  HWND top = FindWindowA(nullptr, argv[2]);
+  if (!top) {
+    std::fprintf(stderr, "no window with that caption\n");
+    return 1;
+  }
+  if (cmd == "list") {
+    for (auto& n : e2e::ControlNames(top)) std::printf("%s\n", n.c_str());
+    return 0;
+  }
+  if (argc < 4) return 2;
+  HWND ctl = e2e::FindControl(top, argv[3]);
+  if (!ctl) {
+    std::fprintf(stderr, "no control with that name\n");
+    return 1;
+  }
+  if (cmd == "text") {
+    std::printf("%s\n", e2e::WindowText(ctl).c_str());
+    return 0;
+  }
+  if (cmd == "click") {
+    e2e::Click(ctl);
+    return 0;
+  }
+  return 2;
+}
