@@ -1,6 +1,6 @@
 #include "app/globals.h"
 
-#include "app/test_settings.h"
+#include "kit/test_hooks.h"
 
 // Texts and arrays are heap objects so that their release happens exactly once, in order,
 // whichever way the program ends. Until InitGlobals runs they point at empty statics.
@@ -53,7 +53,7 @@ void Release(T*& p, T* empty) {
 }  // namespace
 
 void FreeGlobals() {
-  TraceLine("FreeGlobals");
+  kit::TraceLine("FreeGlobals");
   Release(SelectedSection, &g_emptyText);
   Release(CatalogSections, &g_emptyArray);
   Release(ProductName, &g_emptyText);
