@@ -1,0 +1,45 @@
+#include "app/catalog/catalog_file.h"
+
+#include <windows.h>
+
+#include "app/globals.h"
+#include "kit/text.h"
+
+namespace {
+// A 10,240-byte buffer holds at most 10,239 bytes and the terminator.
+constexpr DWORD kValueBufferSize = 10240;
+}  // namespace
+
+std::string CatalogFilePath() { return *DataDirectory + "\\config.ini"; }
+std::string CatalogBackupFilePath() { return *DataDirectory + "\\configbak.ini"; }
+
+std::string ReadCatalogValue(const std::string& file, const std::string& section, const char* key) {
+  std::string buf(kValueBufferSize, '\0');
+  DWORD n = GetPrivateProfileStringA(section.c_str(), key, "", &buf[0], kValueBufferSize, file.c_str());
+  if (n >= kValueBufferSize) n = kValueBufferSize - 1;
+  buf.resize(n);
+  return buf;
+}
+
+std::string ReadSectionList(const std::string& file) { return ReadCatalogValue(file, "list", "list"); }
+
+std::vector<std::string> SplitSectionList(const std::string& list) { return kit::SplitText(list, "|"); }
+
+std::string ImageFilePath(const std::string& section) { return *DataDirectory + "\\" + section + ".gho"; }
+
+bool IsSafeSectionName(const std::string& section) {
+  // Searched character-wise: a GBK trail byte may equal "\" or "|" inside a valid name.
+  static const char* const kRefused[] = {"\\", "/", ":", "..", "&", "|", "<", ">", "^", "%", "\""};
+  for (const char* bad : kRefused) {
+    if (kit::FindText(section, bad) > 0) return false;
+  }
+  for (size_t i = 0; i < section.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(section[i]);
+    if (kit::IsLeadByte(c) && i + 1 < section.size()) {
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/catalog/catalog_file.h"
+#include "app/globals.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+TEST(SectionListSplit, FollowsTheListRule) {
+  struct Case {
+    const char* list;
+    Pieces sections;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a|b|", {"a", "b"}},
+      {"a||b", {"a", "", "b"}},
+      {"|a", {"", "a"}},
+      {"|", {""}},
+      {" a | b", {" a ", " b"}},  // not trimmed
+      // GBK names whose second byte is "|" (億 = 83 7C) are one name, not two
+      {"億元|b", {"億元", "b"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitSectionList(c.list), c.sections) << c.list;
+}
+
+TEST(SectionNames, UnsafeNamesAreRefused) {
+  struct Case {
+    std::string name;
+    bool safe;
+  } cases[] = {
+      {"win7_64", true},
+      {"深度 Win7 旗舰版", true},
+      {"奬券", true},   // trail byte 5C is not a backslash
+      {"億元", true},   // trail byte 7C is not a bar
+      {"", true},
+      {"a.b", true},
+      {"..\\..\\Windows\\x", false},
+      {"..", false},
+      {"a/b", false},
+      {"C:x", false},
+      {"a\\b", false},
+      {"a&del", false},
+      {"a|b", false},
+      {"a<b", false},
+      {"a>b", false},
+      {"a^b", false},
+      {"%TEMP%", false},
+      {"a\"b", false},
+      {std::string("a\tb"), false},
+      {std::string("a\rb"), false},
+      {std::string("a\x7f"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSafeSectionName(c.name), c.safe) << c.name;
+}
+
+class CatalogValueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testing_paths::ScratchDir("catalog_value");
+    file = dir + "\\config.ini";
+  }
+  std::string dir, file;
+};
+
+TEST_F(CatalogValueTest, ReadsWithProfileRules) {
+  ASSERT_TRUE(testing_paths::WriteFileBytes(
+      file,
+      "[LIST]\r\nList=w7|xp\r\n[w7]\r\nname=Windows 7 旗舰版\r\nREFERENCE=  稳定  \r\nhttp=http://h/w7.gho\r\n"));
+  EXPECT_EQ(ReadSectionList(file), "w7|xp");
+  EXPECT_EQ(ReadCatalogValue(file, "W7", kKeyName), "Windows 7 旗舰版");
+  EXPECT_EQ(ReadCatalogValue(file, "w7", kKeyReference), "稳定");
+  EXPECT_EQ(ReadCatalogValue(file, "w7", kKeyLinkr), "");   // missing key
+  EXPECT_EQ(ReadCatalogValue(file, "xp", kKeyName), "");    // missing section
+  EXPECT_EQ(ReadCatalogValue(file, "", kKeyName), "");      // empty section name
+  EXPECT_EQ(ReadSectionList(dir + "\\absent.ini"), "");
+}
+
+TEST_F(CatalogValueTest, LongValuesAreCutAt10239Bytes) {
+  std::string longValue(12000, 'x');
+  ASSERT_TRUE(testing_paths::WriteFileBytes(file, "[s]\r\nhttp=" + longValue + "\r\nname=" +
+                                                      std::string(10239, 'y') + "\r\n"));
+  EXPECT_EQ(ReadCatalogValue(file, "s", kKeyHttp), std::string(10239, 'x'));
+  EXPECT_EQ(ReadCatalogValue(file, "s", kKeyName), std::string(10239, 'y'));
+}
+
+TEST_F(CatalogValueTest, FilesLiveInTheDataDirectory) {
+  std::string saved = *DataDirectory;
+  *DataDirectory = "D:\\marvosk";
+  EXPECT_EQ(CatalogFilePath(), "D:\\marvosk\\config.ini");
+  EXPECT_EQ(CatalogBackupFilePath(), "D:\\marvosk\\configbak.ini");
+  EXPECT_EQ(ImageFilePath("win7"), "D:\\marvosk\\win7.gho");
+  *DataDirectory = saved;
+}
+
+}  // namespace
