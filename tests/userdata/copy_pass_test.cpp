@@ -42,6 +42,7 @@ TEST(CopyCategoryFiles, ThreeFilesShownInTurnAndCopiedIntoANewTree) {
   Put(src + "\\in root.txt", "root file");
   Put(src + "\\子目录\\文件.doc", std::string("\0\1\2 binary", 10));
   Put(src + "\\.hidden", "hidden");
+  Put(src + "\\子目录\\文件.doc" + kPartialSuffix, "left by a killed run");
   SetFileAttributesA((src + "\\.hidden").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
 
   TextArray files{"stale entry of an earlier pass"};
@@ -61,6 +62,7 @@ TEST(CopyCategoryFiles, ThreeFilesShownInTurnAndCopiedIntoANewTree) {
   EXPECT_EQ(tp::ReadFileBytes(dst + "\\子目录\\文件.doc"), std::string("\0\1\2 binary", 10));
   EXPECT_EQ(tp::ReadFileBytes(dst + "\\.hidden"), "hidden");
   EXPECT_FALSE(tp::FileExists(dst + "\\empty")) << "a directory without files is not reproduced";
+  EXPECT_FALSE(tp::FileExists(dst + "\\子目录\\文件.doc" + kPartialSuffix));
 
   // Again, with the root spelt in capitals: the same targets, replaced in place.
   std::string upper = src;

@@ -6,6 +6,13 @@
 #include "app/userdata/replace_texts.h"
 #include "kit/text.h"
 
+namespace {
+bool IsPartialCopyName(const std::string& path) {
+  size_t n = sizeof kPartialSuffix - 1;
+  return path.size() > n && kit::EqualsIgnoreCaseAscii(std::string_view(path).substr(path.size() - n), kPartialSuffix);
+}
+}  // namespace
+
 ProgressStep MakeProgressStep(const std::string& prefix, int i, int n) {
   // Each step is stored as a double so that x87 builds give the same bar as SSE builds.
   volatile double quotient = static_cast<double>(i) / n;
@@ -21,6 +28,8 @@ void CopyCategoryFiles(const std::string& sourceRoot, const std::string& destRoo
                        TextArray& files, CopyProgress& progress, const StopSignal* stop) {
   files.clear();
   ListFilesRecursive(sourceRoot, files, stop);
+  // A partial copy left by a run that was killed is not user data: never carry it back.
+  std::erase_if(files, IsPartialCopyName);
   const int n = static_cast<int>(files.size());
   for (int i = 1; i <= n; ++i) {
     if (StopRequested(stop)) return;

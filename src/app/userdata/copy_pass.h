@@ -29,8 +29,8 @@ ProgressStep MakeProgressStep(const std::string& prefix, int i, int n);
 // The fixed pause after every file, whatever its size.
 constexpr int kPerFileWaitMs = 50;
 
-// Empties `files`, lists the source root into it and copies file after file, creating
-// missing target directories. Failures are skipped silently. A root without files leaves
+// Empties `files`, lists the source root into it (leaving out partial copies that a killed
+// run left behind) and copies file after file, creating missing target directories. Failures are skipped silently. A root without files leaves
 // the controls untouched. When `stop` is raised the pass ends between files or inside a
 // large file's copy, with no partial target left and no further control written.
 void CopyCategoryFiles(const std::string& sourceRoot, const std::string& destRoot, const std::string& prefix,

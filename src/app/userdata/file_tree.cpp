@@ -8,7 +8,6 @@
 #include "app/message_pump.h"
 #include "kit/text.h"
 
-const char kPartialSuffix[] = ".tvpart";
 
 namespace {
 
@@ -37,32 +36,31 @@ void DeleteQuietly(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
-// Copies the bytes and the last-write time of `source` into a new file at `target`.
-bool CopyContents(const std::string& source, const std::string& target, const StopSignal* stop) {
-  Handle in, out;
-  in.h = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (!in.Valid()) return false;
+// Writes the open `in` (described by `info`) into a new file at `target`, with
+// the source's last-write time; removes what it wrote when it fails or is stopped.
+bool WriteCopy(HANDLE in, const WIN32_FILE_ATTRIBUTE_DATA& info, const std::string& target,
+               const StopSignal* stop) {
+  Handle out;
   out.h = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (!out.Valid()) return false;
 
-  LARGE_INTEGER size = {};
-  GetFileSizeEx(in.h, &size);
-  DWORD bufferSize = size.QuadPart < kCopyChunk ? DWORD(size.QuadPart) + 1 : kCopyChunk;
+  ULONGLONG size = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  DWORD bufferSize = size < kCopyChunk ? DWORD(size) + 1 : kCopyChunk;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);
-  if (!buffer) return false;
-
-  bool ok = true;
-  for (;;) {
-    if (StopRequested(stop)) { ok = false; SetLastError(ERROR_CANCELLED); break; }
+  bool ok = buffer != nullptr;
+  while (ok) {
+    if (StopRequested(stop)) {
+      SetLastError(ERROR_CANCELLED);
+      ok = false;
+      break;
+    }
     DWORD got = 0, put = 0;
-    if (!ReadFile(in.h, buffer.get(), bufferSize, &got, nullptr)) { ok = false; break; }
-    if (got == 0) break;
-    if (!WriteFile(out.h, buffer.get(), got, &put, nullptr) || put != got) { ok = false; break; }
+    if (!ReadFile(in, buffer.get(), bufferSize, &got, nullptr)) ok = false;
+    else if (got == 0) break;
+    else if (!WriteFile(out.h, buffer.get(), got, &put, nullptr) || put != got) ok = false;
   }
-  FILETIME written;
-  if (ok && GetFileTime(in.h, nullptr, nullptr, &written)) SetFileTime(out.h, nullptr, nullptr, &written);
+  if (ok) SetFileTime(out.h, nullptr, nullptr, &info.ftLastWriteTime);
   DWORD error = GetLastError();
   if (!CloseHandle(out.h)) ok = false;
   out.h = INVALID_HANDLE_VALUE;
@@ -135,12 +133,6 @@ int CreateDirectoryTree(std::string& path) {
 
 bool CopyFileOverwrite(const std::string& source, const std::string& target, bool failIfExists,
                        const StopSignal* stop) {
-  DWORD sourceAttr = GetFileAttributesA(source.c_str());
-  if (sourceAttr == INVALID_FILE_ATTRIBUTES) return false;
-  if (sourceAttr & FILE_ATTRIBUTE_DIRECTORY) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
   DWORD targetAttr = GetFileAttributesA(target.c_str());
   if (targetAttr != INVALID_FILE_ATTRIBUTES) {
     if (failIfExists) {
@@ -153,11 +145,22 @@ bool CopyFileOverwrite(const std::string& source, const std::string& target, boo
       return false;
     }
   }
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &info)) return false;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  Handle in;
+  in.h = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (!in.Valid()) return false;
 
   std::string partial = target + kPartialSuffix;
   bool viaPartial = partial.size() < MAX_PATH;
   const std::string& written = viaPartial ? partial : target;  // a name too long for a suffix
-  if (!CopyContents(source, written, stop)) return false;      // removes what it wrote
+  if (!WriteCopy(in.h, info, written, stop)) return false;
+  in.Close();
   if (viaPartial) {
     DWORD flags = failIfExists ? 0 : MOVEFILE_REPLACE_EXISTING;
     if (!MoveFileExA(partial.c_str(), target.c_str(), flags)) {
@@ -168,7 +171,9 @@ bool CopyFileOverwrite(const std::string& source, const std::string& target, boo
     }
   }
   const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  if (sourceAttr & kept) SetFileAttributesA(target.c_str(), sourceAttr & (kept | FILE_ATTRIBUTE_ARCHIVE));
+  if (info.dwFileAttributes & kept) {
+    SetFileAttributesA(target.c_str(), info.dwFileAttributes & (kept | FILE_ATTRIBUTE_ARCHIVE));
+  }
   return true;
 }
 

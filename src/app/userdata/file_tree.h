@@ -28,7 +28,7 @@ bool CopyFileOverwrite(const std::string& source, const std::string& target, boo
                        const StopSignal* stop = nullptr);
 
 // The suffix of the temporary copy beside a target.
-extern const char kPartialSuffix[];
+inline constexpr char kPartialSuffix[] = ".tvpart";
 
 // Removes a directory with everything below it; never an empty path or a drive root, and
 // never the contents of a junction or link found below it (only the link itself).
