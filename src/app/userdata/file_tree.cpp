@@ -8,7 +8,6 @@
 #include "app/message_pump.h"
 #include "kit/text.h"
 
-
 namespace {
 
 const DWORD kCopyChunk = 1 << 20;  // a stop is noticed within one chunk of a large file

@@ -22,8 +22,9 @@ int CreateDirectoryTree(std::string& path);
 
 // Copies `source` over `target` (refusing an existing target when `failIfExists`). The data
 // goes to a temporary name beside the target that is renamed only when complete, so a copy
-// that fails or is stopped half way leaves no target that looks whole. A read-only or
-// directory target is refused. False on any failure.
+// that fails or is stopped half way leaves no target that looks whole (a target whose path
+// leaves no room for that name is written directly and removed again on failure). A
+// read-only or directory target is refused. False on any failure.
 bool CopyFileOverwrite(const std::string& source, const std::string& target, bool failIfExists = false,
                        const StopSignal* stop = nullptr);
 
