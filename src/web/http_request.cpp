@@ -1,6 +1,7 @@
 #include "web/http_request.h"
 
 #include <climits>
+#include <new>
 
 #include "kit/framework.h"
 #include "kit/text.h"
@@ -111,5 +112,9 @@ std::string HttpRequest(std::string& url, int method, const std::string& proxy, 
   if (!read) return std::string();
   if (responseHeaders) *responseHeaders = rec.slot[RequestExchange::kRawHeaders];
   if (newCookies) *newCookies = rec.slot[RequestExchange::kNewCookies];
-  return Converted(rec.slot[RequestExchange::kResponseBody], resultEncoding);
+  try {
+    return Converted(rec.slot[RequestExchange::kResponseBody], resultEncoding);
+  } catch (const std::bad_alloc&) {
+    return std::string();  // a body too large to convert
+  }
 }

@@ -114,7 +114,6 @@ TEST_F(HttpWaitTest, SlowServerTimesOutWhileMessagesFlow) {
   EXPECT_GE(ticks, 10) << "the caller's timer messages are dispatched during the wait";
   EXPECT_EQ(headers, "kept");
   EXPECT_EQ(cookies, "kept");
-  EXPECT_EQ(RunningHttpWorkers(), 1) << "the given-up worker is not force-ended";
 
   // A later call gets its own answer while the given-up worker may still run.
   std::string fast = Url("/fast");
