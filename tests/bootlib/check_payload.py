@@ -11,7 +11,8 @@ import unittest
 
 PAYLOAD, QRX = sys.argv[1], sys.argv[2]
 RDOS = os.path.join(PAYLOAD, "rdos.ima")
-MTOOLS_ENV = dict(os.environ, MTOOLSRC="/dev/null", MTOOLS_SKIP_CHECK="1")
+MTOOLS_ENV = dict(os.environ, MTOOLSRC="/dev/null", MTOOLS_SKIP_CHECK="1",
+                  PATH=os.environ.get("PATH", "") + ":/usr/sbin:/sbin")  # fsck.fat
 
 
 def crlf(*lines):
@@ -98,7 +99,7 @@ class FloppyImage(unittest.TestCase):
         self.assertEqual(b"\x55\xaa", boot[510:512])
 
     def test_fsck_finds_nothing(self):
-        result = subprocess.run(["fsck.fat", "-n", RDOS], capture_output=True, text=True)
+        result = subprocess.run(["fsck.fat", "-n", RDOS], env=MTOOLS_ENV, capture_output=True, text=True)
         self.assertEqual(0, result.returncode, result.stdout + result.stderr)
 
     def test_root_directory(self):

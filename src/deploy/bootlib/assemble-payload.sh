@@ -7,7 +7,7 @@
 # in OUT/stand-ins.txt) and the payload cannot boot.
 set -euo pipefail
 texts=$1 out=$2 pkg=$3 bcdedit_standin=$4
-export MTOOLSRC=/dev/null MTOOLS_SKIP_CHECK=1
+export MTOOLSRC=/dev/null MTOOLS_SKIP_CHECK=1 PATH="$PATH:/usr/sbin:/sbin"  # mkfs.fat
 
 mkdir -p "$out"
 work="$out/rdos.d"
