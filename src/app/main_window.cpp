@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/handlers.h"
 #include "app/main_window_layout.h"
+#include "kit/kit.h"
 #include "kit/test_hooks.h"
 
 namespace {
@@ -32,12 +33,17 @@ void BindHandlers(kit::Window& ui) {
   ui.OnClosing(OnMainWindowClosing);
   ui.OnDestroyed(OnMainWindowDestroyed);
 
-  // Test seam: with TOLVRIK_TEST_HOOKS=1 another process sets BusyState by posting the
-  // registered message "TolvrikSetBusyState" with the value in wParam.
+  // Test seams: with TOLVRIK_TEST_HOOKS=1 another process sets BusyState by posting the
+  // registered message "TolvrikSetBusyState" with the value in wParam...
   if (kit::EnvText("TOLVRIK_TEST_HOOKS") == "1") {
     ui.OnMessage(RegisterWindowMessageA("TolvrikSetBusyState"), [](WPARAM w, LPARAM) -> LRESULT {
       BusyState = static_cast<int>(w);
       kit::TraceLine("BusyState " + std::to_string(BusyState));
+      return 1;
+    });
+    // ...and shows a page with "TolvrikShowPage" (wParam: 1-7), for screenshots of every page.
+    ui.OnMessage(RegisterWindowMessageA("TolvrikShowPage"), [](WPARAM w, LPARAM) -> LRESULT {
+      MainUi().Tab("选择夹EX1").SetPage(static_cast<int>(w));
       return 1;
     });
   }
