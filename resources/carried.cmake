@@ -21,6 +21,8 @@ foreach(item ${CARRIED_ITEMS})
   if(TARGET ${stem})
     set(path "$<TARGET_FILE:${stem}>")
     list(APPEND CARRIED_TARGETS ${stem})
+    # OBJECT_DEPENDS takes no generator expressions: name the built file by its place.
+    list(APPEND CARRIED_FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file})
   elseif(DEFINED TOLVRIK_CARRIED_${stem})
     set(path ${TOLVRIK_CARRIED_${stem}})
     list(APPEND CARRIED_FILES ${path})
