@@ -120,13 +120,15 @@ TEST_F(DataWindows, ClosingDuringARunStopsAtOnceWithoutABox) {
   e2e::Click(e2e::FindControl(w, "按钮1"));
   ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份5/60", 10000));
   PostMessageA(w, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 1500)) << "closes at once";
+  // Wine alone may take 2 s to take a window down where no window manager answers; that the
+  // run stopped at once shows in the files below.
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 4000)) << "closes";
   int copied = CountFiles(folders.Backup(0));
   Sleep(1500);
   EXPECT_EQ(app.FindBoxQuietly(), nullptr) << "no completion box";
   int partial = 0;
   EXPECT_EQ(CountFiles(folders.Backup(0), &partial), copied) << "no file copied after the close";
-  EXPECT_LT(copied, 60);
+  EXPECT_LE(copied, 8) << "stopped at the close, five files in";
   EXPECT_EQ(partial, 0);
   std::string trace = app.Trace();
   EXPECT_NE(trace.find("DataBackup stopped"), std::string::npos) << trace;
@@ -162,11 +164,11 @@ TEST_F(DataWindows, EscClosesOnlyTheRestoreWindowAndEndsItsRun) {
   e2e::Click(e2e::FindControl(w, "按钮1"));
   ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前系统桌面恢复3/40", 10000));
   e2e::PressKey(w, VK_ESCAPE);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 1500)) << "Esc closes 恢复资料";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 4000)) << "Esc closes 恢复资料";
   int restored = CountFiles(folders.desktop);
   Sleep(1000);
   EXPECT_EQ(CountFiles(folders.desktop), restored);
-  EXPECT_LT(restored, 40);
+  EXPECT_LE(restored, 1 + 6) << "the shortcut and the files before the Esc";
   EXPECT_EQ(app.FindBoxQuietly(), nullptr);
   EXPECT_NE(app.Trace().find("DataRestore stopped"), std::string::npos);
 }
