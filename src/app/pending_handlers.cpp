@@ -15,5 +15,3 @@ void OnDownloadProgressTimer() {}
 void OnShareLinkClicked() { kit::TraceLine("pending OnShareLinkClicked"); }
 void OpenDataBackupWindow() { kit::TraceLine("pending OpenDataBackupWindow"); }
 void OpenDataRestoreWindow() { kit::TraceLine("pending OpenDataRestoreWindow"); }
-void OpenSystemBackupWindow() { kit::TraceLine("pending OpenSystemBackupWindow"); }
-void OpenSystemRestoreWindow() { kit::TraceLine("pending OpenSystemRestoreWindow"); }
