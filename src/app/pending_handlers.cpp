@@ -12,6 +12,5 @@ void OnCatalogCellButtonClicked(int row, int column) {
   kit::TraceLine("pending OnCatalogCellButtonClicked " + std::to_string(row) + " " + std::to_string(column));
 }
 void OnDownloadProgressTimer() {}
-void OnShareLinkClicked() { kit::TraceLine("pending OnShareLinkClicked"); }
 void OpenDataBackupWindow() { kit::TraceLine("pending OpenDataBackupWindow"); }
 void OpenDataRestoreWindow() { kit::TraceLine("pending OpenDataRestoreWindow"); }
