@@ -10,8 +10,5 @@ void OnCatalogCellButtonClicked(int row, int column) {
   kit::TraceLine("pending OnCatalogCellButtonClicked " + std::to_string(row) + " " + std::to_string(column));
 }
 void OnDownloadProgressTimer() {}
-void OnShareLinkClicked() { kit::TraceLine("pending OnShareLinkClicked"); }
-void OpenSystemBackupWindow() { kit::TraceLine("pending OpenSystemBackupWindow"); }
-void OpenSystemRestoreWindow() { kit::TraceLine("pending OpenSystemRestoreWindow"); }
 // Called by the pre-install backup when it ends (defined by the catalog feature).
 void RefreshSystemCatalog() { kit::TraceLine("pending RefreshSystemCatalog"); }
