@@ -18,7 +18,8 @@ void RegisterExitCleanup(CleanupFn fn) { Cleanups().push_back(fn); }
 
 void RunExitCleanups() {
   if (InterlockedExchange(&g_cleanupsRun, 1) != 0) return;
-  for (CleanupFn fn : Cleanups()) fn();
+  // Last registered runs first, as with atexit: later parts may still use earlier ones' state.
+  for (auto it = Cleanups().rbegin(); it != Cleanups().rend(); ++it) (*it)();
 }
 
 void ExitProgram(unsigned code) {
@@ -29,6 +30,17 @@ void ExitProgram(unsigned code) {
 void FatalError(const std::string& text) {
   MessageBoxA(nullptr, text.c_str(), "错误", MB_OK | MB_ICONERROR | MB_TASKMODAL);
   ExitProgram(1);
+}
+
+void DispatchPendingMessages() {
+  MSG msg;
+  for (;;) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return;
+    if (msg.message == WM_QUIT) return;  // left for the message loop
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
 }
 
 static std::string ModulePath() {

@@ -7,6 +7,7 @@ namespace kit {
 using CleanupFn = void (*)();
 
 // Registers a routine that runs once when the program ends, whichever way it ends.
+// Routines run in the reverse order of registration.
 void RegisterExitCleanup(CleanupFn fn);
 // Runs the registered routines (once per process; later calls do nothing).
 void RunExitCleanups();
@@ -14,6 +15,10 @@ void RunExitCleanups();
 [[noreturn]] void ExitProgram(unsigned code);
 // The framework's fatal error box, then the end of the program.
 [[noreturn]] void FatalError(const std::string& text);
+
+// Dispatches the calling thread's pending window messages once; a quit message stays
+// queued for the message loop.
+void DispatchPendingMessages();
 
 // The folder that holds the running executable, without a trailing backslash.
 std::string ProgramFolder();

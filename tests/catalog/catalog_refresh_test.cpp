@@ -255,13 +255,4 @@ TEST_F(RefreshTest, ARefreshAskedForDuringOneIsIgnored) {
   EXPECT_EQ(g_requests.size(), 4u);
 }
 
-TEST_F(RefreshTest, TestSettingPointsTheRefreshAtAnotherSite) {
-  SetEnvironmentVariableA("TOLVRIK_SITE", "http://127.0.0.1:9");
-  g_echoMs = 4;
-  RefreshSystemCatalog();
-  SetEnvironmentVariableA("TOLVRIK_SITE", nullptr);
-  EXPECT_EQ(g_requests, (Texts{"http://127.0.0.1:9/vip.txt", "http://127.0.0.1:9/config.txt"}));
-  EXPECT_EQ(CatalogSiteAddress(), kSite);
-}
-
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "app/message_pump.h"
 #include "kit/test_hooks.h"
+#include "web/http_request.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ volatile LONG g_refreshing = 0;
 std::mutex g_sectionsLock;
 
 std::string RealFetch(const std::string& url) {
-  return {};  // no HTTP client in this build yet
+  std::string u = url;
+  return HttpRequest(u);
 }
 
 std::string Fetch(const std::string& url) { return (g_fetch ? g_fetch : RealFetch)(url); }
@@ -48,7 +50,7 @@ void Wait10() { DelayWithMessagePump(10); }
 
 // Downloads the catalog into configbak.ini: "/vip.txt" decides which file is stored.
 void DownloadCatalog(const std::string& backup) {
-  std::string site = CatalogSiteAddress();
+  const std::string& site = *SiteAddress;
   std::string first = Fetch(site + kPreferredCatalogPath);
   bool preferred = !std::string(first.c_str()).empty();  // text up to its first zero byte
   std::string second = Fetch(site + (preferred ? kPreferredCatalogPath : kFallbackCatalogPath));
@@ -77,6 +79,7 @@ void FillRow(CatalogView& view, const std::string& file, int row, const std::str
 }
 
 void RunRefresh() {
+  kit::TraceLine("RefreshSystemCatalog");
   CatalogView& view = CatalogPageView();
   ShowHardwareRecommendation();
   const std::string config = CatalogFilePath();
@@ -108,11 +111,6 @@ void RunRefresh() {
 }  // namespace
 
 void SetCatalogFetchForTests(CatalogFetchFn fetch) { g_fetch = fetch; }
-
-std::string CatalogSiteAddress() {
-  std::string site = kit::EnvText("TOLVRIK_SITE");
-  return site.empty() ? *SiteAddress : site;
-}
 
 void RefreshSystemCatalog() {
   if (InterlockedCompareExchange(&g_refreshing, 1, 0) != 0) {

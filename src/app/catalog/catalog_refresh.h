@@ -10,9 +10,6 @@ using CatalogFetchFn = std::string (*)(const std::string& url);
 // Replaces the site request (nullptr: the real one). For tests.
 void SetCatalogFetchForTests(CatalogFetchFn fetch);
 
-// The site the catalog comes from: SiteAddress, or TOLVRIK_SITE when that is set.
-std::string CatalogSiteAddress();
-
 inline constexpr char kCatalogErrorText[] = "获取系统列表失败！刷新或者重启软件重试！";
 
 // Shows the recommendation, pings, fetches the catalog when the network answers, chooses

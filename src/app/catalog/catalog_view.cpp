@@ -1,5 +1,8 @@
 #include "app/catalog/catalog_view.h"
 
+#include "app/catalog/main_window_views.h"
+#include "app/main_window.h"
+
 namespace {
 
 class BlankView : public CatalogView {
@@ -16,9 +19,12 @@ class BlankView : public CatalogView {
 };
 
 BlankView g_blank;
-CatalogView* volatile g_view = &g_blank;
+CatalogView* volatile g_view = nullptr;
 
 }  // namespace
 
-CatalogView& CatalogPageView() { return *g_view; }
-void SetCatalogPageView(CatalogView* view) { g_view = view ? view : &g_blank; }
+CatalogView& CatalogPageView() {
+  if (g_view) return *g_view;
+  return MainWindowHandle() ? MainWindowCatalogView() : g_blank;
+}
+void SetCatalogPageView(CatalogView* view) { g_view = view; }

@@ -20,7 +20,7 @@ class CatalogView {
   virtual void Redraw() = 0;
 };
 
-// The view in use; a view that shows nothing until one is installed.
+// The view installed, else the main window's once it exists, else one that shows nothing.
 CatalogView& CatalogPageView();
-// Installs a view (nullptr: back to the one that shows nothing). The view must outlive its use.
+// Installs a view (nullptr: back to the default). The view must outlive its use.
 void SetCatalogPageView(CatalogView* view);

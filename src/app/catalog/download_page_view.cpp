@@ -1,5 +1,8 @@
 #include "app/catalog/download_page_view.h"
 
+#include "app/catalog/main_window_views.h"
+#include "app/main_window.h"
+
 namespace {
 
 class BlankPage : public DownloadPageView {
@@ -20,9 +23,12 @@ class BlankPage : public DownloadPageView {
 };
 
 BlankPage g_blank;
-DownloadPageView* volatile g_page = &g_blank;
+DownloadPageView* volatile g_page = nullptr;
 
 }  // namespace
 
-DownloadPageView& DownloadPage() { return *g_page; }
-void SetDownloadPageView(DownloadPageView* view) { g_page = view ? view : &g_blank; }
+DownloadPageView& DownloadPage() {
+  if (g_page) return *g_page;
+  return MainWindowHandle() ? MainWindowDownloadPage() : g_blank;
+}
+void SetDownloadPageView(DownloadPageView* view) { g_page = view; }

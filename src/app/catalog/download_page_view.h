@@ -22,6 +22,6 @@ class DownloadPageView {
   virtual void OpenRebootPrompt() = 0;                    // modal; returns when it closes
 };
 
-// The view in use; one that shows nothing until one is installed.
+// The view installed, else the main window's once it exists, else one that shows nothing.
 DownloadPageView& DownloadPage();
-void SetDownloadPageView(DownloadPageView* view);  // nullptr: back to the blank one
+void SetDownloadPageView(DownloadPageView* view);  // nullptr: back to the default

@@ -2,15 +2,13 @@
 
 #include <windows.h>
 
-#include <cmath>
-#include <cstdio>
-
 #include "app/catalog/catalog_file.h"
 #include "app/catalog/catalog_refresh.h"
 #include "app/catalog/download_page_view.h"
 #include "app/catalog/image_task.h"
 #include "app/globals.h"
 #include "app/message_pump.h"
+#include "app/rounding.h"
 #include "kit/test_hooks.h"
 
 namespace {
@@ -20,15 +18,6 @@ constexpr int kPollPeriodMs = 1000;
 // Set by a tick that sees the task fail; read when the wait ends.
 bool g_taskFailed = false;
 std::string g_taskError;
-
-// Two decimals, halves away from zero, with a tiny bias for values stored just below a half.
-double RoundTwoDecimals(double value) {
-  double whole = 0;
-  double fraction = std::modf(std::fabs(value) * 100 + 1e-12, &whole);
-  if (fraction >= 0.5) whole += 1;
-  double rounded = whole / 100;
-  return value < 0 ? -rounded : rounded;
-}
 
 bool IsExistingFile(const std::string& path) {
   DWORD a = GetFileAttributesA(path.c_str());
@@ -53,11 +42,7 @@ std::string InstallBalloonText() {
          "\r\n\r\n接下来的过程无需您的干预\r\n下载完成后会自动重启和安装\r\n您可以点击最小化到后台运行";
 }
 
-std::string PercentText(float percent) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f%%", RoundTwoDecimals(percent));
-  return buf;
-}
+std::string PercentText(float percent) { return FormatTwoDecimals(percent) + "%"; }
 
 void OnCatalogCellButtonClicked(int row, int column) {
   if (column != 4) return;

@@ -1,0 +1,21 @@
+#include "deploy/deploy_actions.h"
+
+#include "app/system_paths.h"
+#include "deploy/disk_numbers.h"
+#include "kit/message_box.h"
+
+namespace {
+
+void ShowInformation(const std::string& text) { kit::MsgBox(text); }
+
+const DeployActions kMachine = {GetSystemDriveRoot, GetGhostDiskNumber, GetPartitionNumber,
+                                GetWindowsVersionCode, CallBootLibrary, ShowInformation};
+const DeployActions* g_active = &kMachine;
+
+}  // namespace
+
+const DeployActions& ActiveDeployActions() { return *g_active; }
+
+void SetDeployActionsForTest(const DeployActions* actions) {
+  g_active = actions ? actions : &kMachine;
+}
