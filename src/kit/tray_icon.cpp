@@ -4,6 +4,7 @@
 
 #include "kit/control.h"
 #include "kit/control_name.h"
+#include "kit/test_hooks.h"
 
 namespace kit {
 namespace {
@@ -105,6 +106,9 @@ void PopupMenu::Add(std::string_view text, std::function<void()> fn) {
 void PopupMenu::AddSeparator() { items_.push_back(Item{std::string(), nullptr, true}); }
 
 void PopupMenu::Popup(HWND owner, int x, int y) {
+  std::string shown;
+  for (const Item& it : items_) shown += (shown.empty() ? "" : "|") + (it.separator ? std::string("-") : it.text);
+  TraceLine("PopupMenu " + std::to_string(x) + "," + std::to_string(y) + " " + shown);
   HMENU menu = CreatePopupMenu();
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].separator)

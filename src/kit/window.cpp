@@ -287,7 +287,6 @@ void Window::ShowCentred() {
     SetWindowPos(h, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - ht) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(h, SW_SHOW);
-    SetForegroundWindow(h);
     UpdateWindow(h);
   });
 }
@@ -303,7 +302,9 @@ void Window::Close() {
 
 void Window::Destroy() {
   HWND h = hwnd_;
-  RunOnUi([h] {
+  auto keep = shared_from_this();
+  RunOnUi([h, keep] {
+    keep->ReleaseModal();
     if (IsWindow(h)) DestroyWindow(h);
   });
 }
@@ -333,6 +334,7 @@ void Window::RunModal() {
   auto keep = shared_from_this();
   DisableList list{hwnd_, {}};
   EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&list));
+  modalDisabled_ = std::move(list.disabled);
   ShowCentred();
   MSG msg;
   while (alive_) {
@@ -345,9 +347,15 @@ void Window::RunModal() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  for (HWND h : list.disabled)
-    if (IsWindow(h)) EnableWindow(h, TRUE);
+  ReleaseModal();
   if (alive_) DestroyWindow(hwnd_);
+}
+
+void Window::ReleaseModal() {
+  // Before the modal window goes, so that activation can pass to the owner at once.
+  for (HWND h : modalDisabled_)
+    if (IsWindow(h)) EnableWindow(h, TRUE);
+  modalDisabled_.clear();
 }
 
 void Window::PaintBackground(HDC dc, int page, POINT origin) {
@@ -425,7 +433,10 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE: {
       auto keep = shared_from_this();
       bool allow = !closing_ || closing_();
-      if (allow && alive_) DestroyWindow(hwnd_);
+      if (allow && alive_) {
+        ReleaseModal();
+        DestroyWindow(hwnd_);
+      }
       return 0;
     }
     case WM_DESTROY:

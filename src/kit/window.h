@@ -116,11 +116,13 @@ class Window : public std::enable_shared_from_this<Window> {
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void PaintBackground(HDC dc, int page, POINT origin);
   bool Build();
+  void ReleaseModal();
 
   WindowDesc desc_;
   HWND hwnd_ = nullptr;
   bool alive_ = false;
   std::shared_ptr<Window> self_;  // keeps the object while its window exists
+  std::vector<HWND> modalDisabled_;  // windows RunModal disabled
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<std::string, Control*, std::less<>> byName_;
   std::map<std::string, Handler, std::less<>> clicks_, timers_;
