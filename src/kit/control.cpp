@@ -255,6 +255,7 @@ void Control::Focus() {
 }
 
 COLORREF DefaultTextColor(Kind kind, WindowStyle style) {
+  if (kind == Kind::ImageButton) return 0xFFFFFF;  // always over its own blue skin
   if (style != WindowStyle::Skinned) return GetSysColor(COLOR_BTNTEXT);
   switch (kind) {
     case Kind::ImageButton:
