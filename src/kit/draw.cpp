@@ -80,6 +80,12 @@ void FillRound(HDC dc, const RECT& rc, int radius, COLORREF fill, COLORREF borde
   if (border != kNoBorder) DeleteObject(pen);
 }
 
+void DrawBorder(HDC dc, const RECT& rc) {
+  HBRUSH b = CreateSolidBrush(kWindowBorder);
+  FrameRect(dc, &rc, b);
+  DeleteObject(b);
+}
+
 void DrawTextIn(HDC dc, std::string_view text, RECT rc, COLORREF color, HFONT font, UINT format) {
   HGDIOBJ old = SelectObject(dc, font);
   int mode = SetBkMode(dc, TRANSPARENT);

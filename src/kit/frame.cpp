@@ -77,7 +77,10 @@ void Frame::PaintFrame(HDC dc, const RECT& rc) {
   std::string text = Text();
   TextLook look = Look();
   if (art && !art->frames.empty()) {
+    // The artwork is the title band; below it the frame is white, with the window's border.
+    FillSolid(dc, rc, kPageColor);
     art->frames[0]->Draw(dc, 0, 0, art->Width(), art->Height());
+    if (!Plain()) DrawBorder(dc, rc);
     // The caption beside the mark that the artwork leaves room for.
     RECT tr = {74, 16, rc.right - 120, 58};
     DrawTextIn(dc, text, tr, Color(), UiFont(look.size, look.bold), DT_SINGLELINE | DT_VCENTER);

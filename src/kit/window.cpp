@@ -29,6 +29,7 @@ namespace kit {
 namespace {
 constexpr char kWindowClass[] = "TolvrikWindow";
 constexpr char kPageClass[] = "TolvrikPage";
+constexpr UINT_PTR kPaintedTimer = 0x7F01;
 
 const char* KindName(Kind k) {
   switch (k) {
@@ -369,10 +370,12 @@ void Window::PaintBackground(HDC dc, int page, POINT origin) {
   } else if (desc_.style != WindowStyle::Skinned) {
     FillSolid(dc, client, GetSysColor(COLOR_BTNFACE));
   } else {
+    // Skinned: the background artwork stretched over the client area, then a thin border.
     FillSolid(dc, client, kPageColor);
     if (desc_.background)
       if (auto art = Artwork(desc_.background); art && !art->frames.empty())
-        art->frames[0]->Draw(dc, 0, 0, art->Width(), art->Height());
+        art->frames[0]->Draw(dc, 0, 0, client.right, client.bottom);
+    DrawBorder(dc, client);
   }
   SetViewportOrgEx(dc, old.x, old.y, nullptr);
 }
@@ -419,8 +422,25 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         PaintBackground(buf.dc(), 0, POINT{0, 0});
       }
       EndPaint(hwnd_, &ps);
+      // Timer messages come after every pending paint: its tick marks the window painted.
+      if (!painted_) {
+        painted_ = true;
+        SetTimer(hwnd_, kPaintedTimer, USER_TIMER_MINIMUM, nullptr);
+      }
       return 0;
     }
+    case WM_TIMER:
+      if (wp == kPaintedTimer) {
+        KillTimer(hwnd_, kPaintedTimer);
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        TraceLine("FirstPaint " + std::to_string(now.QuadPart));
+        auto keep = shared_from_this();
+        std::vector<Handler> later = std::move(afterPaint_);
+        for (Handler& fn : later) fn();
+        return 0;
+      }
+      break;
     case WM_PRINTCLIENT:
       PaintBackground(reinterpret_cast<HDC>(wp), 0, POINT{0, 0});
       return 0;

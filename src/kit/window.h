@@ -74,6 +74,8 @@ class Window : public std::enable_shared_from_this<Window> {
   void OnClosing(std::function<bool()> fn) { closing_ = std::move(fn); }
   // The window is being destroyed.
   void OnDestroyed(Handler fn) { destroyed_ = std::move(fn); }
+  // Runs once when the window has been painted for the first time (every pending paint done).
+  void AfterFirstPaint(Handler fn) { afterPaint_.push_back(std::move(fn)); }
   // Any other message of the window itself (for example a registered message).
   void OnMessage(UINT msg, std::function<LRESULT(WPARAM, LPARAM)> fn) { messages_[msg] = std::move(fn); }
 
@@ -121,6 +123,7 @@ class Window : public std::enable_shared_from_this<Window> {
   WindowDesc desc_;
   HWND hwnd_ = nullptr;
   bool alive_ = false;
+  bool painted_ = false;
   std::shared_ptr<Window> self_;  // keeps the object while its window exists
   std::vector<HWND> modalDisabled_;  // windows RunModal disabled
   std::vector<std::unique_ptr<Control>> controls_;
@@ -131,6 +134,7 @@ class Window : public std::enable_shared_from_this<Window> {
   std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> messages_;
   std::function<bool()> closing_;
   Handler destroyed_;
+  std::vector<Handler> afterPaint_;
 };
 
 // Message-loop hook: handles Esc for kit windows (closes those whose description allows it,
