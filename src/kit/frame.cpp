@@ -80,7 +80,9 @@ void Frame::PaintFrame(HDC dc, const RECT& rc) {
     // The artwork is the title band; below it the frame is white, with the window's border.
     FillSolid(dc, rc, kPageColor);
     art->frames[0]->Draw(dc, 0, 0, art->Width(), art->Height());
-    if (!Plain()) DrawBorder(dc, rc);
+    // Left, top and right only: the frame's bottom edge lies inside the window.
+    RECT edge = {rc.left, rc.top, rc.right, rc.bottom + 1};
+    if (!Plain()) DrawBorder(dc, edge);
     // The caption beside the mark that the artwork leaves room for.
     RECT tr = {74, 16, rc.right - 120, 58};
     DrawTextIn(dc, text, tr, Color(), UiFont(look.size, look.bold), DT_SINGLELINE | DT_VCENTER);
