@@ -1,7 +1,8 @@
 # The thirteen carried files, embedded through tolvrik.rc (which includes the generated
 # carried_files.rc). A file comes from the build target of its stem when that target exists
 # (for example xldl, qrx, MiniThunderPlatform), else from TOLVRIK_CARRIED_<stem> when set,
-# else from a small placeholder made here, so the program builds before those targets do.
+# else from src/xldl/<file> when that exists (id.dat), else from a small placeholder made
+# here, so the program builds before those targets do.
 set(CARRIED_OUT ${CMAKE_BINARY_DIR}/carried)
 file(MAKE_DIRECTORY ${CARRIED_OUT})
 set(CARRIED_ITEMS
@@ -23,6 +24,9 @@ foreach(item ${CARRIED_ITEMS})
     list(APPEND CARRIED_TARGETS ${stem})
   elseif(DEFINED TOLVRIK_CARRIED_${stem})
     set(path ${TOLVRIK_CARRIED_${stem}})
+    list(APPEND CARRIED_FILES ${path})
+  elseif(EXISTS ${CMAKE_SOURCE_DIR}/src/xldl/${file})  # a data file kept with the stand-ins
+    set(path ${CMAKE_SOURCE_DIR}/src/xldl/${file})
     list(APPEND CARRIED_FILES ${path})
   else()
     set(path ${CARRIED_OUT}/placeholder/${file})

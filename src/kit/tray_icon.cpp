@@ -35,8 +35,8 @@ LRESULT CALLBACK TrayIcon::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   if (self && msg == taskbarCreated) {
     if (self->added_) {
-      self->added_ = false;
-      self->Notify(NIM_ADD) && (self->added_ = true);
+      self->added_ = self->Notify(NIM_ADD);
+      TraceLine(self->added_ ? "TrayIconAdded again" : "TrayIconLost");
       SetPropA(h, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(self->added_ ? 1 : 0)));
     }
     return 0;
@@ -81,6 +81,7 @@ bool TrayIcon::Add(HWND owner, HICON icon, std::string_view tip) {
   SetWindowTextA(hwnd_, tip_.c_str());
   if (added_) Notify(NIM_DELETE);
   added_ = Notify(NIM_ADD);
+  TraceLine(added_ ? "TrayIconAdded" : "TrayIconLost");
   SetPropA(hwnd_, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(added_ ? 1 : 0)));
   return added_;
 }

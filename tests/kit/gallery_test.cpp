@@ -19,6 +19,7 @@ const kit::ControlDesc kPlain[] = {
     {"透明标签2", Kind::Label, 0, 22, 250, 248, 16, "准备备份"},
     {"编辑框1", Kind::Edit, 0, 18, 180, 296, 22, "未发现备份系统，请备份系统后使用！"},
     {"按钮1", Kind::Button, 0, 92, 270, 128, 32, "开始备份"},
+    {"气球提示框1", Kind::Balloon, 0, 0, 0, 0, 0},
 };
 const kit::WindowDesc kPlainDesc = {"备份资料", 335, 340, kit::WindowStyle::Plain, false, true, nullptr, 0, nullptr,
                                     kPlain};
@@ -47,12 +48,21 @@ TEST(KitGallery, PlainAndSkinnedWindowsLookFinished) {
   auto panel = kit::Window::Create(kSkinnedDesc);
   panel->Show();
   SetWindowPos(panel->Hwnd(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const char kTip[] = "   Tolvrik一键重装系统\r\n\r\n接下来的过程无需您的干预\r\n下载完成后会自动重启和安装";
+  RECT r = plain->ScreenRect();
+  plain->Balloon("气球提示框1").Show(r.left + 300, r.top + 25, kTip);
   Pump(400);
+  EXPECT_TRUE(plain->Balloon("气球提示框1").Showing());
+  HWND tipControl = plain->Balloon("气球提示框1").Hwnd();
+  EXPECT_EQ(e2e::WindowText(tipControl), kTip);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(GetPropA(tipControl, kit::kValueProp)), 1);
   std::string dir = testing_paths::BinDir() + "\\..\\..\\screenshots";
   CreateDirectoryA(dir.c_str(), nullptr);
   EXPECT_TRUE(e2e::SaveScreenshot(dir + "\\kit_gallery.bmp"));
   // The edit box keeps its text colour for the system's colour messages.
   EXPECT_EQ(plain->Edit("编辑框1").Color(), 255u);
+  plain->Balloon("气球提示框1").Hide();
+  EXPECT_FALSE(plain->Balloon("气球提示框1").Showing());
   plain->Destroy();
   panel->Destroy();
   Pump(50);
