@@ -35,6 +35,7 @@ LRESULT CALLBACK TrayIcon::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   if (self && msg == taskbarCreated) {
     if (self->added_) {
+      self->Notify(NIM_DELETE);  // in case the new taskbar kept it
       self->added_ = self->Notify(NIM_ADD);
       TraceLine(self->added_ ? "TrayIconAdded again" : "TrayIconLost");
       SetPropA(h, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(self->added_ ? 1 : 0)));
