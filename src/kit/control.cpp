@@ -205,6 +205,13 @@ LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         InvalidateRect(hwnd_, nullptr, FALSE);
       }
       return 0;
+    case WM_KEYDOWN:
+      // Esc belongs to the window, whichever control has the focus.
+      if (wp == VK_ESCAPE) {
+        SendMessageA(GetAncestor(hwnd_, GA_ROOT), msg, wp, lp);
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (WantsHandCursor() && Enabled()) {
         SetCursor(LoadCursorA(nullptr, IDC_HAND));
