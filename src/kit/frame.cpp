@@ -54,11 +54,11 @@ HWND Frame::CreateHandle(HWND parent) {
   if (!h) return nullptr;
   if (Plain()) return h;  // a window with a system frame has its own control buttons
   int w = Bounds().right - Bounds().left;
-  struct Spec {
+  struct ButtonPlace {
     const char* suffix;
     int number, left;
-  } specs[] = {{".最小化", 1, w - 78}, {".关闭", 2, w - 42}};
-  for (const Spec& s : specs) {
+  } places[] = {{".最小化", 1, w - 78}, {".关闭", 2, w - 42}};
+  for (const ButtonPlace& s : places) {
     std::string name = Name() + s.suffix;
     ControlDesc d{name.c_str(), Kind::Button, 0, s.left, 6, 34, 26, ""};
     auto b = std::make_unique<FrameButton>(*this, d, s.number);
