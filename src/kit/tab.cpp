@@ -1,6 +1,7 @@
 #include "kit/tab.h"
 
 #include "kit/draw.h"
+#include "kit/window.h"
 
 namespace kit {
 
@@ -42,6 +43,7 @@ HWND Tab::CreateHandle(HWND parent) {
 
 void Tab::Sync() {
   int page = CurrentPage();
+  Owner().RealizePage(page);
   for (int i = 1; i <= static_cast<int>(panels_.size()); ++i) {
     HWND p = panels_[i - 1];
     if (i == page) {

@@ -165,20 +165,33 @@ bool Window::Build() {
   alive_ = true;
   // The window's own controls first (the tab makes its pages), then the pages' controls;
   // within a parent, later controls lie above earlier ones.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (auto& c : controls_) {
-      if ((c->Page() == 0) != (pass == 0)) continue;
-      HWND parent = ParentFor(*c);
-      if (!parent) FailUnknownControl(desc_.caption, c->Name(), "page parent for");
-      HWND ch = c->CreateHandle(parent);
-      if (!ch) continue;
-      c->hwnd_ = ch;
-      SetControlName(ch, c->Name());
-      SetWindowPos(ch, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      c->Sync();
-    }
-  }
+  realized_.assign(static_cast<size_t>(desc_.pageCount > 0 ? desc_.pageCount : 0) + 1, false);
+  RealizePage(0);
+  if (desc_.deferHiddenPages)
+    RealizePage(1);
+  else
+    RealizeAll();
   return true;
+}
+
+void Window::RealizePage(int page) {
+  if (page < 0 || page >= static_cast<int>(realized_.size()) || realized_[page]) return;
+  realized_[page] = true;
+  for (auto& c : controls_) {
+    if (c->Page() != page || c->Hwnd()) continue;
+    HWND parent = ParentFor(*c);
+    if (!parent) FailUnknownControl(desc_.caption, c->Name(), "page parent for");
+    HWND ch = c->CreateHandle(parent);
+    if (!ch) continue;
+    c->hwnd_ = ch;
+    SetControlName(ch, c->Name());
+    SetWindowPos(ch, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    c->Sync();
+  }
+}
+
+void Window::RealizeAll() {
+  for (int p = 0; p < static_cast<int>(realized_.size()); ++p) RealizePage(p);
 }
 
 HWND Window::ParentFor(const Control& c) const {
@@ -333,6 +346,7 @@ BOOL CALLBACK DisableOthers(HWND h, LPARAM l) {
 
 void Window::RunModal() {
   auto keep = shared_from_this();
+  RealizeAll();
   DisableList list{hwnd_, {}};
   EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&list));
   modalDisabled_ = std::move(list.disabled);
@@ -436,6 +450,7 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         QueryPerformanceCounter(&now);
         TraceLine("FirstPaint " + std::to_string(now.QuadPart));
         auto keep = shared_from_this();
+        RealizeAll();
         std::vector<Handler> later = std::move(afterPaint_);
         for (Handler& fn : later) fn();
         return 0;

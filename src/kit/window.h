@@ -107,6 +107,9 @@ class Window : public std::enable_shared_from_this<Window> {
   // earlier controls of the same parent that overlap it.
   void PaintBelow(const Control& c, HDC dc);
   HWND ParentFor(const Control& c) const;
+  // Makes the windows of a page's controls, or of every page, if not made yet (UI thread).
+  void RealizePage(int page);
+  void RealizeAll();
   static Window* FromHandle(HWND top);
 
  private:
@@ -124,6 +127,7 @@ class Window : public std::enable_shared_from_this<Window> {
   HWND hwnd_ = nullptr;
   bool alive_ = false;
   bool painted_ = false;
+  std::vector<bool> realized_;  // per page, 0 = the window's own controls
   std::shared_ptr<Window> self_;  // keeps the object while its window exists
   std::vector<HWND> modalDisabled_;  // windows RunModal disabled
   std::vector<std::unique_ptr<Control>> controls_;

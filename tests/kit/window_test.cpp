@@ -91,6 +91,33 @@ TEST(KitWindow, ControlsAreNamedChildWindowsShowingTheirModel) {
   EXPECT_FALSE(w->Alive());
 }
 
+TEST(KitWindow, DeferredPagesAreMadeWhenShownOrAfterTheFirstPaint) {
+  kit::WindowDesc desc = kDesc;
+  desc.deferHiddenPages = true;
+  auto w = kit::Window::Create(desc);
+  kit::ImageButton& later = w->ImageButton("图片按钮1");  // page 2
+  EXPECT_TRUE(w->ProgressBar("进度条1").Hwnd()) << "page 1 is made at once";
+  EXPECT_EQ(later.Hwnd(), nullptr);
+  later.SetText("完成");  // the model waits for the window
+  w->Tab("选择夹1").SetPage(2);
+  ASSERT_TRUE(later.Hwnd());
+  EXPECT_EQ(Text(later.Hwnd()), "完成");
+  EXPECT_EQ(kit::GetControlName(later.Hwnd()), "图片按钮1");
+  w->Destroy();
+  Pump();
+
+  auto v = kit::Window::Create(desc);
+  v->Show();
+  DWORD start = GetTickCount();
+  while (!v->ImageButton("图片按钮1").Hwnd() && GetTickCount() - start < 2000) {
+    Pump();
+    Sleep(5);
+  }
+  EXPECT_TRUE(v->ImageButton("图片按钮1").Hwnd()) << "made after the first paint";
+  v->Destroy();
+  Pump();
+}
+
 TEST(KitWindow, ClicksReachTheirHandlersOnlyWhileEnabled) {
   auto w = kit::Window::Create(kDesc);
   int clicks = 0, checks = 0;
