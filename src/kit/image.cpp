@@ -56,7 +56,9 @@ void Image::Draw(HDC dc, int x, int y, int w, int h, int srcX, int srcY, int src
     if (w == srcW && h == srcH) {
       BitBlt(dc, x, y, w, h, mem, srcX, srcY, SRCCOPY);
     } else {
-      int oldMode = SetStretchBltMode(dc, HALFTONE);
+      // Smoothing only matters when shrinking; enlarging (a background column) is a plain copy.
+      bool shrink = w < srcW || h < srcH;
+      int oldMode = SetStretchBltMode(dc, shrink ? HALFTONE : COLORONCOLOR);
       StretchBlt(dc, x, y, w, h, mem, srcX, srcY, srcW, srcH, SRCCOPY);
       SetStretchBltMode(dc, oldMode);
     }

@@ -57,4 +57,14 @@ void Tab::Sync() {
 
 void Tab::Paint(HDC dc, const RECT& rc) { FillSolid(dc, rc, kPageColor); }
 
+bool Tab::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+  if (msg != WM_PAINT) return false;
+  // The current page's panel covers the whole tab: nothing of the tab itself shows.
+  PAINTSTRUCT ps;
+  BeginPaint(Hwnd(), &ps);
+  EndPaint(Hwnd(), &ps);
+  result = 0;
+  return true;
+}
+
 }  // namespace kit

@@ -427,14 +427,10 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
+      // The background is drawn once per exposure and never animates: no buffer needed.
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
-      RECT rc;
-      GetClientRect(hwnd_, &rc);
-      {
-        PaintBuffer buf(dc, rc.right, rc.bottom);
-        PaintBackground(buf.dc(), 0, POINT{0, 0});
-      }
+      PaintBackground(dc, 0, POINT{0, 0});
       EndPaint(hwnd_, &ps);
       // Timer messages come after every pending paint: its tick marks the window painted.
       if (!painted_) {
