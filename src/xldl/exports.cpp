@@ -1,0 +1,145 @@
+// The library's exported XL_ functions (C calling convention, undecorated names in xldl.def).
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "download/task_records.h"
+#include "xldl/engine.h"
+#include "xldl/file_names.h"
+#include "xldl/thunder_url.h"
+
+namespace xldl {
+extern HMODULE g_module;
+}
+
+using xldl::Engine;
+
+namespace {
+
+// A text field up to its terminator; false when the field has none (an over-long text).
+template <size_t N>
+bool FieldText(const xl::Unit (&field)[N], std::wstring& out) {
+  for (size_t i = 0; i < N; ++i) {
+    if (field[i] == 0) {
+      out.assign(reinterpret_cast<const wchar_t*>(field), i);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::wstring Text(const wchar_t* p, size_t limit) {
+  if (!p) return std::wstring();
+  size_t n = 0;
+  while (n < limit && p[n]) ++n;
+  return std::wstring(p, n);
+}
+
+std::int32_t WithTask(std::int32_t handle, bool needInit, void (*action)(xldl::Task&)) {
+  Engine& e = Engine::Get();
+  if (needInit && !e.Initialised()) return 0;
+  auto task = e.Find(handle);
+  if (!task) return 0;
+  action(*task);
+  return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    xldl::g_module = instance;
+    DisableThreadLibraryCalls(instance);
+  }
+  return TRUE;
+}
+
+std::int32_t XL_Init() { return Engine::Get().Init(true); }
+std::int32_t XL_InitAsyn() { return Engine::Get().Init(false); }
+std::int32_t XL_UnInit() { return Engine::Get().UnInit(); }
+
+std::int32_t XL_CreateTask(xl::TaskParams* params) {
+  if (!params || !Engine::Get().Initialised()) return 0;
+  xldl::TaskSpec spec;
+  if (!FieldText(params->url, spec.url) || !FieldText(params->referrer, spec.referrer) ||
+      !FieldText(params->cookies, spec.cookies) || !FieldText(params->fileName, spec.fileName) ||
+      !FieldText(params->saveDirectory, spec.saveDirectory))
+    return 0;
+  spec.connections = params->optionB < 1 ? 1 : params->optionB > 16 ? 16 : params->optionB;
+  spec.stallSeconds = params->optionC > 0 ? params->optionC : 60;
+  return Engine::Get().AddTask(std::move(spec));
+}
+
+std::int32_t XL_CreateTaskByURL(const wchar_t* url, const wchar_t* saveDirectory, const wchar_t* fileName,
+                                std::int32_t /*flag*/) {
+  if (!Engine::Get().Initialised()) return 0;
+  xldl::TaskSpec spec;
+  spec.url = Text(url, 2084);
+  spec.saveDirectory = Text(saveDirectory, 260);
+  spec.fileName = Text(fileName, 260);
+  spec.connections = 10;
+  return Engine::Get().AddTask(std::move(spec));
+}
+
+std::int32_t XL_StartTask(std::int32_t handle) {
+  Engine& e = Engine::Get();
+  auto task = e.Initialised() ? e.Find(handle) : nullptr;
+  return task && task->Start() ? 1 : 0;
+}
+
+std::int32_t XL_StopTask(std::int32_t handle) {
+  return WithTask(handle, false, [](xldl::Task& t) { t.Stop(xldl::Task::StopKind::Pause, false); });
+}
+
+std::int32_t XL_ForceStopTask(std::int32_t handle) {
+  return WithTask(handle, false, [](xldl::Task& t) { t.Stop(xldl::Task::StopKind::Pause, true); });
+}
+
+std::int32_t XL_DeleteTask(std::int32_t handle) { return Engine::Get().Remove(handle) ? 1 : 0; }
+
+std::int32_t XL_DelTempFile(xl::TaskParams* params) {
+  std::wstring name, dir;
+  if (!params || !FieldText(params->fileName, name) || !FieldText(params->saveDirectory, dir)) return 0;
+  return xldl::DeleteTempFiles(dir, name) ? 1 : 0;
+}
+
+std::int32_t XL_QueryTaskInfoEx(std::int32_t handle, xl::TaskInfo* info) {
+  if (!info) return 0;
+  auto task = Engine::Get().Find(handle);
+  if (!task) {
+    *info = xl::TaskInfo();
+    info->status = xl::kNoItem;
+    info->errorCode = xl::kErrBadTaskId;
+    return 1;
+  }
+  task->Snapshot(*info);
+  return 1;
+}
+
+// Kilobytes (1,024 bytes) per second for all tasks together; 0 or less: no limit.
+std::int32_t XL_SetSpeedLimit(std::int32_t kilobytesPerSecond) {
+  Engine::Get().Limiter().SetRate(kilobytesPerSecond > 0 ? static_cast<std::int64_t>(kilobytesPerSecond) * 1024 : 0);
+  return 1;
+}
+
+// Nothing is uploaded; the values are kept only.
+std::int32_t XL_SetUploadSpeedLimit(std::int32_t first, std::int32_t second) {
+  Engine::Get().SetUploadLimits(first, second);
+  return 1;
+}
+
+// `size` counts bytes of `out`; the address is cut to fit, always with its terminator.
+std::int32_t XL_ParseThunderPrivateUrl(const wchar_t* link, wchar_t* out, std::int32_t size) {
+  std::wstring address;
+  if (!link || !out || size < 2 || !xldl::ParseThunderLink(Text(link, 1 << 16), address)) return 0;
+  size_t units = static_cast<size_t>(size) / 2;
+  if (address.size() > units - 1) address.resize(units - 1);
+  std::copy(address.begin(), address.end(), out);
+  out[address.size()] = 0;
+  return 1;
+}
+
+}  // extern "C"
