@@ -5,11 +5,28 @@
 namespace download {
 namespace {
 
-// Rows 1-9 and 16-87 of the GB2312 table; row 55 ends at its 89th cell (D7F9).
+// The cells GB2312 defines: rows 1-9 in part (by trail-byte ranges below), rows 16-87 whole
+// except the end of row 55 (D7FA-D7FE).
 bool IsGb2312Pair(unsigned char lead, unsigned char trail) {
   if (trail < 0xA1 || trail > 0xFE) return false;
-  if (lead >= 0xA1 && lead <= 0xA9) return true;
   if (lead >= 0xB0 && lead <= 0xF7) return lead != 0xD7 || trail <= 0xF9;
+  if (lead < 0xA1 || lead > 0xA9) return false;
+  struct Cells {
+    unsigned char first, last;
+  };
+  static const Cells kRows[9][4] = {
+    {{0xA1, 0xFE}},                                                // symbols
+    {{0xB1, 0xE2}, {0xE5, 0xEE}, {0xF1, 0xFC}},                   // numbered forms
+    {{0xA1, 0xFE}},                                                // full-width ASCII
+    {{0xA1, 0xF3}},                                                // hiragana
+    {{0xA1, 0xF6}},                                                // katakana
+    {{0xA1, 0xB8}, {0xC1, 0xD8}},                                  // Greek
+    {{0xA1, 0xC1}, {0xD1, 0xF1}},                                  // Cyrillic
+    {{0xA1, 0xBA}, {0xC5, 0xE9}},                                  // pinyin, bopomofo
+    {{0xA4, 0xEF}},                                                // box drawing
+  };
+  for (const Cells& c : kRows[lead - 0xA1])
+    if (c.first && trail >= c.first && trail <= c.last) return true;
   return false;
 }
 

@@ -34,7 +34,7 @@ bool Task::Start() {
   std::lock_guard<std::mutex> control(control_);
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (active_ && !stopRequested_) return true;
+    if (active_ && !stopRequested_ && !failed_) return true;
   }
   JoinWorker();  // a run that is still stopping ends first
   std::lock_guard<std::mutex> lock(mu_);
@@ -78,6 +78,7 @@ void Task::FailLocked(std::int32_t code) {
   if (!failed_ && !stopRequested_) {
     failed_ = true;
     error_ = code;
+    status_ = xl::kFailed;
   }
   SetEvent(stop_);
 }
@@ -158,11 +159,6 @@ void Task::Tick(std::int64_t now) {
   std::int32_t failure = 0;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    std::int64_t downloaded = plan_.Downloaded();
-    if (downloaded > highWater_) {
-      highWater_ = downloaded;
-      lastProgressMs_ = now;
-    }
     // Speed over the last two seconds or so.
     int oldest = sampleNext_;
     sampleMs_[sampleNext_] = now;

@@ -48,9 +48,10 @@ class Task {
 
   void Run();
   void RunConnection(int id);
-  Outcome FetchPiece(NetConnection& conn, int id, char* buffer, size_t bufferSize, bool& progressed);
-  Outcome ReadBody(NetConnection& conn, int id, Body& body, char* buffer, size_t bufferSize, bool& progressed);
-  Outcome TakeResponse(const ResponseHead& head, int id, std::int64_t from, Body& body, bool& progressed);
+  // `retryNow`: the plan was reset, so the next attempt should not wait.
+  Outcome FetchPiece(NetConnection& conn, int id, char* buffer, size_t bufferSize, bool& retryNow);
+  Outcome ReadBody(NetConnection& conn, int id, Body& body, char* buffer, size_t bufferSize);
+  Outcome TakeResponse(const ResponseHead& head, int id, std::int64_t from, Body& body, bool& retryNow);
   bool WriteAt(std::int64_t offset, const char* data, size_t n);
   bool Prepare();
   void Finish();
@@ -76,7 +77,8 @@ class Task {
   PiecePlan plan_;
   bool rangesKnown_ = false, rangesOk_ = false;
   std::string validator_;
-  std::int64_t resumedFrom_ = 0, receivedThisRun_ = 0, highWater_ = 0;
+  std::int64_t resumedFrom_ = 0, receivedThisRun_ = 0;
+  std::int64_t highWater_ = 0;  // the most ever downloaded in this run: progress means passing it
   std::int64_t startMs_ = 0, lastProgressMs_ = 0, lastSaveMs_ = 0;
   std::int32_t lastFailure_ = xl::kErrTimeout;
   int httpStatus_ = 0, retries_ = 0, running_ = 0, restarts_ = 0;

@@ -51,11 +51,18 @@ void Task::RunConnection(int id) {
       PiecePlan::Piece piece;
       if (!plan_.Acquire(id, piece)) break;
     }
-    bool progressed = false;
-    Outcome o = FetchPiece(conn, id, buffer.get(), kBufferSize, progressed);
+    std::int64_t before;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      before = highWater_;
+    }
+    bool retryNow = false;
+    Outcome o = FetchPiece(conn, id, buffer.get(), kBufferSize, retryNow);
+    bool progressed = retryNow;
     {
       std::lock_guard<std::mutex> lock(mu_);
       plan_.Release(id);
+      progressed = progressed || highWater_ > before;
     }
     if (o == Outcome::Done) continue;
     if (o != Outcome::Retry) break;
@@ -75,7 +82,7 @@ void Task::RunConnection(int id) {
   SetEvent(wake_);
 }
 
-Task::Outcome Task::FetchPiece(NetConnection& conn, int id, char* buffer, size_t bufferSize, bool& progressed) {
+Task::Outcome Task::FetchPiece(NetConnection& conn, int id, char* buffer, size_t bufferSize, bool& retryNow) {
   RequestExtras extras = {ToUtf8(spec_.referrer), ToUtf8(spec_.cookies)};
   int redirects = 0;
   for (int round = 0; round < kMaxRedirects + 4; ++round) {
@@ -130,12 +137,12 @@ Task::Outcome Task::FetchPiece(NetConnection& conn, int id, char* buffer, size_t
       continue;
     }
     Body body;
-    Outcome o = TakeResponse(head, id, from, body, progressed);
+    Outcome o = TakeResponse(head, id, from, body, retryNow);
     if (o != Outcome::Done) {
       conn.Close();
       return o;
     }
-    o = ReadBody(conn, id, body, buffer, bufferSize, progressed);
+    o = ReadBody(conn, id, body, buffer, bufferSize);
     if (o != Outcome::Done) return o;
     // A server may send less than the range asked for: ask again for the rest.
     std::lock_guard<std::mutex> lock(mu_);
@@ -147,19 +154,20 @@ Task::Outcome Task::FetchPiece(NetConnection& conn, int id, char* buffer, size_t
 
 // Decides what the answer holds and fits the plan to it; Done means "read the body".
 Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t from, Body& body,
-                                 bool& progressed) {
+                                 bool& retryNow) {
   int s = head.status;
   std::lock_guard<std::mutex> lock(mu_);
   if (s == 416) {
     if (head.rangeTotal == 0) {  // an empty file
       plan_.Reset(0);
       rangesKnown_ = true;
+      retryNow = true;
       return Outcome::Retry;
     }
     if (!rangesKnown_ && restarts_++ == 0) {  // what we resumed from no longer fits the file
       plan_.Reset(PiecePlan::kUnknown);
       resumedFrom_ = 0;
-      progressed = true;
+      retryNow = true;
       return Outcome::Retry;
     }
     return FailLocked(xl::kErrPieceCheck), Outcome::Failed;
@@ -186,7 +194,7 @@ Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t 
         if (restarts_++ > 0) return FailLocked(xl::kErrPieceCheck), Outcome::Failed;
         plan_.Reset(PiecePlan::kUnknown);
         resumedFrom_ = 0;
-        progressed = true;
+        retryNow = true;
         return Outcome::Retry;
       }
       rangesKnown_ = true;
@@ -216,8 +224,7 @@ Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t 
 }
 
 // Reads the body into the temporary file until the body or this connection's piece ends.
-Task::Outcome Task::ReadBody(NetConnection& conn, int id, Body& body, char* buffer, size_t bufferSize,
-                             bool& progressed) {
+Task::Outcome Task::ReadBody(NetConnection& conn, int id, Body& body, char* buffer, size_t bufferSize) {
   std::int64_t chunkLeft = body.chunked ? 0 : body.remaining;  // bytes left in this chunk or body
   for (;;) {
     if (body.chunked && chunkLeft == 0) {
@@ -263,8 +270,12 @@ Task::Outcome Task::ReadBody(NetConnection& conn, int id, Body& body, char* buff
       std::lock_guard<std::mutex> lock(mu_);
       plan_.Advance(id, static_cast<std::int64_t>(got));
       receivedThisRun_ += static_cast<std::int64_t>(got);
+      std::int64_t downloaded = plan_.Downloaded();
+      if (downloaded > highWater_) {
+        highWater_ = downloaded;
+        lastProgressMs_ = NowMs();
+      }
     }
-    progressed = true;
     body.offset += static_cast<std::int64_t>(got);
     if (chunkLeft > 0) chunkLeft -= static_cast<std::int64_t>(got);
     if (!engine_.Limiter().Consume(got, stop_)) return Outcome::Stopped;
