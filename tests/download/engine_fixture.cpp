@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "download/xl_library.h"
+#include "support/local_server.h"
 #include "support/test_paths.h"
 
 namespace dltest {
@@ -94,16 +95,21 @@ std::string Compare(const std::string& a, const std::string& b) {
 }
 
 int RunUnix(const std::string& commandLine) {
-  std::string cmd = commandLine;
+  // Wine gives no waitable handle for a Unix process, so the shell leaves its exit code in a file.
+  static int counter = 0;
+  std::string done = testing_paths::BinDir() + "\\..\\scratch\\unix-" + std::to_string(GetCurrentProcessId()) +
+                     "-" + std::to_string(++counter) + ".done";
+  DeleteFileA(done.c_str());
+  std::string cmd = "/bin/sh -c \"" + commandLine + "; echo $? > " + e2e::WinToUnix(done) + "\"";
   STARTUPINFOA si = {sizeof si};
   PROCESS_INFORMATION pi = {};
   if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  WaitForSingleObject(pi.hProcess, 30000);
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  return static_cast<int>(code);
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (pi.hThread) CloseHandle(pi.hThread);
+  std::string code;
+  for (int i = 0; i < 1500 && (code = testing_paths::ReadFileBytes(done)).find('\n') == std::string::npos; ++i) Sleep(20);
+  DeleteFileA(done.c_str());
+  return code.empty() ? -1 : std::atoi(code.c_str());
 }
 
 std::vector<DWORD> ChildProcesses(DWORD parent, const char* exeName) {
