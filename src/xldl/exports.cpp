@@ -1,6 +1,7 @@
 // The library's exported XL_ functions (C calling convention, undecorated names in xldl.def).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,10 @@ extern HMODULE g_module;
 using xldl::Engine;
 
 namespace {
+
+// Connections per task at most. Under Wine every thread costs about a megabyte of working set,
+// and five connections already fill a fast link; more only help against per-connection limits.
+const std::int32_t kMaxConnections = 5;
 
 // A text field up to its terminator; false when the field has none (an over-long text).
 template <size_t N>
@@ -68,7 +73,7 @@ std::int32_t XL_CreateTask(xl::TaskParams* params) {
       !FieldText(params->cookies, spec.cookies) || !FieldText(params->fileName, spec.fileName) ||
       !FieldText(params->saveDirectory, spec.saveDirectory))
     return 0;
-  spec.connections = params->optionB < 1 ? 1 : params->optionB > 16 ? 16 : params->optionB;
+  spec.connections = std::clamp<std::int32_t>(params->optionB, 1, kMaxConnections);
   spec.stallSeconds = params->optionC > 0 ? params->optionC : 60;
   return Engine::Get().AddTask(std::move(spec));
 }
@@ -80,7 +85,7 @@ std::int32_t XL_CreateTaskByURL(const wchar_t* url, const wchar_t* saveDirectory
   spec.url = Text(url, 2084);
   spec.saveDirectory = Text(saveDirectory, 260);
   spec.fileName = Text(fileName, 260);
-  spec.connections = 10;
+  spec.connections = kMaxConnections;
   return Engine::Get().AddTask(std::move(spec));
 }
 

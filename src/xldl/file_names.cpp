@@ -98,7 +98,7 @@ bool DeleteTempFiles(const std::wstring& dir, const std::wstring& name) {
   if (!IsPlainFileName(name) || dir.empty()) return false;
   std::wstring target = JoinPath(dir, name);
   bool ok = true;
-  for (const std::wstring& p : {PartPath(target), ProgressPath(target)}) {
+  for (const std::wstring& p : {PartPath(target), ProgressPath(target), ProgressPath(target) + L".tmp"}) {
     if (!DeleteFileW(p.c_str()) && GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES) ok = false;
   }
   return ok;

@@ -210,11 +210,10 @@ void Task::Run() {
     }
   }
   for (std::thread& t : threads) t.join();
-  bool complete, failed, stopped;
+  bool complete, stopped;
   {
     std::lock_guard<std::mutex> lock(mu_);
     complete = plan_.Complete() && !failed_ && !stopRequested_;
-    failed = failed_;
     stopped = stopRequested_;
   }
   if (complete) {
@@ -235,7 +234,6 @@ void Task::Run() {
     status_ = xl::kFailed;
     error_ = lastFailure_;
   }
-  (void)failed;
   speed_ = 0;
   active_ = false;
 }
