@@ -126,10 +126,12 @@ void Task::SaveProgressFile() {
   std::string text;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (!rangesKnown_ || !rangesOk_ || plan_.Total() == PiecePlan::kUnknown) return;
-    text = SaveProgress(plan_.Total(), validator_, plan_.Snapshot());
+    if (!rangesKnown_) return;
+    if (rangesOk_ && plan_.Total() != PiecePlan::kUnknown) text = SaveProgress(plan_.Total(), validator_, plan_.Snapshot());
   }
-  ReplaceSmallFile(info_, text);
+  // Without ranges nothing can be resumed, and an older progress file no longer fits the data.
+  if (text.empty()) DeleteFileW(info_.c_str());
+  else ReplaceSmallFile(info_, text);
 }
 
 void Task::Finish() {

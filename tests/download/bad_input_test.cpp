@@ -25,6 +25,10 @@ TEST_F(BadInput, EachFailsWithItsErrorAndLeavesNoFinalFile) {
   shortBody.body = std::string(1000, 'y');
   shortBody.noLength = true;
   server.SetRoute("/short.gho", shortBody);
+  e2e::Route elsewhere;  // a range answer for bytes that were not asked for
+  elsewhere.raw = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5-9/10\r\nContent-Length: 5\r\n\r\nhello";
+  server.SetRoute("/elsewhere.gho", elsewhere);
+  CreateDirectoryA((out_ + "\\taken.gho").c_str(), nullptr);  // the final name is a folder
   e2e::Route broken;
   broken.status = 503;
   server.SetRoute("/busy.gho", broken);
@@ -58,6 +62,8 @@ TEST_F(BadInput, EachFailsWithItsErrorAndLeavesNoFinalFile) {
     {"name with folder parts", ok, "..\\up.gho", out_, xl::kErrCreateFile},
     {"device name", ok, "NUL.gho", out_, xl::kErrCreateFile},
     {"disk full", ok, "full.gho", out_, xl::kErrWriteFile},
+    {"range answer for other bytes", server.Url("/elsewhere.gho"), "l.gho", out_, xl::kErrPieceCheck},
+    {"final name taken by a folder", ok, "taken.gho", out_, xl::kErrRename},
   };
   // All at once: the engine runs them side by side. Two seconds without progress is a time-out.
   std::vector<std::int32_t> handles;
@@ -72,7 +78,7 @@ TEST_F(BadInput, EachFailsWithItsErrorAndLeavesNoFinalFile) {
     xl::TaskInfo info = WaitFor(handles[i], Ended, 20000);
     EXPECT_EQ(info.status, xl::kFailed) << c.what;
     EXPECT_EQ(info.errorCode, c.error) << c.what;
-    if (!c.name.empty() && c.name != "..\\up.gho" && c.name != "NUL.gho") {
+    if (!c.name.empty() && c.name != "..\\up.gho" && c.name != "NUL.gho" && c.name != "taken.gho") {
       EXPECT_FALSE(FileExists(c.folder + "\\" + c.name)) << c.what << ": a final file appeared";
     }
   }
