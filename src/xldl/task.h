@@ -57,6 +57,7 @@ class Task {
   void Finish();
   void Fail(std::int32_t code);
   void FailLocked(std::int32_t code);
+  void StartOverLocked();
   void NoteTransient(std::int32_t code);
   void SaveProgressFile();
   void Tick(std::int64_t now);

@@ -152,6 +152,13 @@ Task::Outcome Task::FetchPiece(NetConnection& conn, int id, char* buffer, size_t
   return Outcome::Retry;
 }
 
+// Drops what was resumed: the download begins again from its first byte.
+void Task::StartOverLocked() {
+  plan_.Reset(PiecePlan::kUnknown);
+  resumedFrom_ = highWater_ = 0;
+  lastProgressMs_ = NowMs();
+}
+
 // Decides what the answer holds and fits the plan to it; Done means "read the body".
 Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t from, Body& body,
                                  bool& retryNow) {
@@ -165,8 +172,7 @@ Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t 
       return Outcome::Retry;
     }
     if (!rangesKnown_ && restarts_++ == 0) {  // what we resumed from no longer fits the file
-      plan_.Reset(PiecePlan::kUnknown);
-      resumedFrom_ = 0;
+      StartOverLocked();
       retryNow = true;
       return Outcome::Retry;
     }
@@ -192,8 +198,7 @@ Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t 
                      (!validator_.empty() && !head.validator.empty() && validator_ != head.validator);
       if (changed) {  // the file on the server is not the one we resumed: start again
         if (restarts_++ > 0) return FailLocked(xl::kErrPieceCheck), Outcome::Failed;
-        plan_.Reset(PiecePlan::kUnknown);
-        resumedFrom_ = 0;
+        StartOverLocked();
         retryNow = true;
         return Outcome::Retry;
       }
@@ -210,11 +215,10 @@ Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t 
   } else {
     // The whole file from its first byte: the server ignores ranges.
     if (rangesKnown_ && rangesOk_) return FailLocked(xl::kErrPieceCheck), Outcome::Failed;
+    if (!rangesKnown_) StartOverLocked();  // what was resumed is dropped; later answers only repeat
     rangesKnown_ = true;
     rangesOk_ = false;
-    std::int64_t total = head.chunked ? PiecePlan::kUnknown : head.contentLength;
-    if (from != 0 || plan_.Downloaded() != 0) resumedFrom_ = 0;
-    plan_.RestartSingle(id, total);
+    plan_.RestartSingle(id, head.chunked ? PiecePlan::kUnknown : head.contentLength);
     validator_ = head.validator;
     body.remaining = head.chunked ? -1 : head.contentLength;
     body.offset = 0;

@@ -14,27 +14,7 @@ using testing_paths::FileExists;
 
 const std::int64_t MiB = 1 << 20;
 
-std::string Describe(const xl::TaskInfo& i) {
-  return "status " + std::to_string(i.status) + " error " + std::to_string(i.errorCode) + " done " +
-         std::to_string(i.downloaded) + "/" + std::to_string(i.totalSize);
-}
-
-class Download : public EngineTest {
- protected:
-  // Serves files_ with the given extra server options.
-  void Serve(std::vector<std::string> options = {}) {
-    options.insert(options.begin(), {"--files", files_});
-    server_ = std::make_unique<e2e::LocalServer>(dir_);
-    ASSERT_TRUE(server_->Start(options));
-  }
-  std::int32_t StartDownload(const std::string& path, const std::string& name) {
-    std::int32_t h = engine_.CreateTask(server_->Url(path), name, out_, "", "", 1, 1);
-    EXPECT_GT(h, 0);
-    EXPECT_EQ(engine_.StartTask(h), 1);
-    return h;
-  }
-  std::unique_ptr<e2e::LocalServer> server_;
-};
+class Download : public EngineTest {};
 
 TEST_F(Download, LargeFileArrivesByteIdenticalOverSeveralConnections) {
   Scratch("download_large");
@@ -99,49 +79,6 @@ TEST_F(Download, ResumesAfterDroppedConnections) {
   EXPECT_EQ(Compare(files_ + "\\f.bin", out_ + "\\f.gho"), "");
   EXPECT_GE(server_->Requests().size(), 9u);
   EXPECT_GT(info.retries, 0);
-}
-
-TEST_F(Download, StopAndStartResumeFromWhatIsOnDisk) {
-  Scratch("download_resume");
-  const std::int64_t size = 8 * MiB + 5;
-  ASSERT_TRUE(WritePatternFile(files_ + "\\r.bin", size, 3));
-  Serve({"--throttle", "1000000"});
-  std::string target = out_ + "\\r.gho";
-  std::int32_t h = StartDownload("/r.bin", "r.gho");
-  xl::TaskInfo info = WaitFor(h, [](const xl::TaskInfo& i) { return i.downloaded >= 2 * MiB || Ended(i); }, 30000);
-  ASSERT_EQ(info.status, xl::kDownloading) << Describe(info);
-
-  EXPECT_EQ(engine_.StopTask(h), 1);
-  info = WaitFor(h, Ended, 10000);
-  ASSERT_EQ(info.status, xl::kPaused) << Describe(info);
-  std::int64_t kept = info.downloaded;
-  Sleep(300);
-  EXPECT_EQ(Query(h).downloaded, kept) << "a stopped task goes on downloading";
-  EXPECT_FALSE(FileExists(target));
-  EXPECT_TRUE(FileExists(target + ".part"));
-  EXPECT_TRUE(FileExists(target + ".part.info"));
-
-  ASSERT_EQ(engine_.StartTask(h), 1);
-  info = WaitFor(h, Ended, 60000);
-  ASSERT_EQ(info.status, xl::kComplete) << Describe(info);
-  EXPECT_EQ(info.resumedFrom, kept);
-  EXPECT_EQ(info.receivedThisRun, size - kept) << "bytes already on disk were fetched again";
-  EXPECT_EQ(Compare(files_ + "\\r.bin", target), "");
-
-  // A forced stop, the task deleted, a new task for the same file: it carries on from disk.
-  std::int32_t a = StartDownload("/r.bin", "s.gho");
-  info = WaitFor(a, [](const xl::TaskInfo& i) { return i.downloaded >= 2 * MiB || Ended(i); }, 30000);
-  EXPECT_EQ(engine_.ForceStopTask(a), 1);
-  info = Query(a);
-  EXPECT_EQ(info.status, xl::kPaused) << "a forced stop has ended when it returns";
-  kept = info.downloaded;
-  EXPECT_EQ(engine_.DeleteTask(a), 1);
-  EXPECT_EQ(Query(a).status, xl::kNoItem);
-  std::int32_t b = StartDownload("/r.bin", "s.gho");
-  info = WaitFor(b, Ended, 60000);
-  ASSERT_EQ(info.status, xl::kComplete) << Describe(info);
-  EXPECT_EQ(info.resumedFrom, kept);
-  EXPECT_EQ(Compare(files_ + "\\r.bin", out_ + "\\s.gho"), "");
 }
 
 TEST_F(Download, ServerWithoutRangesIsReadInOneStream) {

@@ -42,6 +42,11 @@ xl::TaskInfo WaitFor(std::int32_t handle, const std::function<bool(const xl::Tas
   return info;
 }
 
+std::string Describe(const xl::TaskInfo& i) {
+  return "status " + std::to_string(i.status) + " error " + std::to_string(i.errorCode) + " done " +
+         std::to_string(i.downloaded) + "/" + std::to_string(i.totalSize);
+}
+
 bool Ended(const xl::TaskInfo& i) {
   return i.status == xl::kComplete || i.status == xl::kFailed || i.status == xl::kPaused;
 }
@@ -153,6 +158,24 @@ std::string EngineTest::Scratch(const std::string& name) {
   CreateDirectoryA(files_.c_str(), nullptr);
   CreateDirectoryA(out_.c_str(), nullptr);
   return dir_;
+}
+
+void EngineTest::Serve(std::vector<std::string> options) {
+  options.insert(options.begin(), {"--files", files_});
+  server_.reset();
+  // Each server keeps its port file, routes and log in a folder of its own, so that ending one
+  // can never reach the next.
+  std::string own = dir_ + "\\server" + std::to_string(++servers_);
+  CreateDirectoryA(own.c_str(), nullptr);
+  server_ = std::make_unique<e2e::LocalServer>(own);
+  ASSERT_TRUE(server_->Start(options));
+}
+
+std::int32_t EngineTest::StartDownload(const std::string& path, const std::string& name) {
+  std::int32_t h = engine_.CreateTask(server_->Url(path), name, out_, "", "", 1, 1);
+  EXPECT_GT(h, 0);
+  EXPECT_EQ(engine_.StartTask(h), 1);
+  return h;
 }
 
 }  // namespace dltest

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "download/download_engine.h"
 #include "download/task_records.h"
+#include "support/local_server.h"
 
 namespace dltest {
 
@@ -25,6 +27,7 @@ xl::TaskInfo Query(std::int32_t handle);
 // Polls every 20 ms until `done` holds or `timeoutMs` passes; returns the last record.
 xl::TaskInfo WaitFor(std::int32_t handle, const std::function<bool(const xl::TaskInfo&)>& done, int timeoutMs);
 bool Ended(const xl::TaskInfo& i);  // complete, failed or paused
+std::string Describe(const xl::TaskInfo& i);
 
 // A file whose every 8-byte word depends on its offset, so a misplaced piece shows.
 bool WritePatternFile(const std::string& path, std::int64_t size, std::uint32_t seed);
@@ -47,8 +50,14 @@ class EngineTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   std::string Scratch(const std::string& name);
+  // (Re)starts the server on files_ with extra http_server.py options.
+  void Serve(std::vector<std::string> options = {});
+  // A task for the server's `path`, saved as `name` in out_, started.
+  std::int32_t StartDownload(const std::string& path, const std::string& name);
   std::string files_, out_, dir_;
   DownloadEngine engine_;
+  std::unique_ptr<e2e::LocalServer> server_;
+  int servers_ = 0;
 };
 
 }  // namespace dltest

@@ -23,14 +23,11 @@ class EngineProcess : public EngineTest {
   std::int32_t StartSlowTask(const std::string& scratch) {
     Scratch(scratch);
     EXPECT_TRUE(WritePatternFile(files_ + "\\slow.bin", 4 << 20, 9));
-    server_ = std::make_unique<e2e::LocalServer>(dir_);
-    EXPECT_TRUE(server_->Start({"--files", files_, "--throttle", "1000000"}));
-    std::int32_t h = engine_.CreateTask(server_->Url("/slow.bin"), "slow.gho", out_);
-    EXPECT_EQ(engine_.StartTask(h), 1);
+    Serve({"--throttle", "1000000"});
+    std::int32_t h = StartDownload("/slow.bin", "slow.gho");
     WaitFor(h, [](const xl::TaskInfo& i) { return i.downloaded > 0 || Ended(i); }, 10000);
     return h;
   }
-  std::unique_ptr<e2e::LocalServer> server_;
 };
 
 TEST_F(EngineProcess, HelperStartsWithInitAndEndsWithUnInit) {
