@@ -111,8 +111,8 @@ bool Engine::HelperAlive() {
   return !initialised_ || (helper_ && WaitForSingleObject(helper_, 0) == WAIT_TIMEOUT);
 }
 
-std::int32_t Engine::AddTask(TaskSpec spec) {
-  auto task = std::make_shared<Task>(*this, std::move(spec));
+std::int32_t Engine::AddTask(TaskSetup setup) {
+  auto task = std::make_shared<Task>(*this, std::move(setup));
   std::lock_guard<std::mutex> lock(mu_);
   if (nextHandle_ == INT32_MAX) return 0;
   std::int32_t h = nextHandle_++;

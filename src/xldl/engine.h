@@ -25,7 +25,7 @@ class Engine {
   // False once the helper process has ended while the engine runs.
   bool HelperAlive();
 
-  std::int32_t AddTask(TaskSpec spec);  // the new handle, or 0
+  std::int32_t AddTask(TaskSetup setup);  // the new handle, or 0
   std::shared_ptr<Task> Find(std::int32_t handle);
   bool Remove(std::int32_t handle);
 

@@ -68,25 +68,25 @@ std::int32_t XL_UnInit() { return Engine::Get().UnInit(); }
 
 std::int32_t XL_CreateTask(xl::TaskParams* params) {
   if (!params || !Engine::Get().Initialised()) return 0;
-  xldl::TaskSpec spec;
-  if (!FieldText(params->url, spec.url) || !FieldText(params->referrer, spec.referrer) ||
-      !FieldText(params->cookies, spec.cookies) || !FieldText(params->fileName, spec.fileName) ||
-      !FieldText(params->saveDirectory, spec.saveDirectory))
+  xldl::TaskSetup setup;
+  if (!FieldText(params->url, setup.url) || !FieldText(params->referrer, setup.referrer) ||
+      !FieldText(params->cookies, setup.cookies) || !FieldText(params->fileName, setup.fileName) ||
+      !FieldText(params->saveDirectory, setup.saveDirectory))
     return 0;
-  spec.connections = std::clamp<std::int32_t>(params->optionB, 1, kMaxConnections);
-  spec.stallSeconds = params->optionC > 0 ? params->optionC : 60;
-  return Engine::Get().AddTask(std::move(spec));
+  setup.connections = std::clamp<std::int32_t>(params->optionB, 1, kMaxConnections);
+  setup.stallSeconds = params->optionC > 0 ? params->optionC : 60;
+  return Engine::Get().AddTask(std::move(setup));
 }
 
 std::int32_t XL_CreateTaskByURL(const wchar_t* url, const wchar_t* saveDirectory, const wchar_t* fileName,
                                 std::int32_t /*flag*/) {
   if (!Engine::Get().Initialised()) return 0;
-  xldl::TaskSpec spec;
-  spec.url = Text(url, 2084);
-  spec.saveDirectory = Text(saveDirectory, 260);
-  spec.fileName = Text(fileName, 260);
-  spec.connections = kMaxConnections;
-  return Engine::Get().AddTask(std::move(spec));
+  xldl::TaskSetup setup;
+  setup.url = Text(url, 2084);
+  setup.saveDirectory = Text(saveDirectory, 260);
+  setup.fileName = Text(fileName, 260);
+  setup.connections = kMaxConnections;
+  return Engine::Get().AddTask(std::move(setup));
 }
 
 std::int32_t XL_StartTask(std::int32_t handle) {

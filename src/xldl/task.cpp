@@ -10,11 +10,11 @@
 
 namespace xldl {
 
-Task::Task(Engine& engine, TaskSpec spec) : engine_(engine), spec_(std::move(spec)) {
+Task::Task(Engine& engine, TaskSetup setup) : engine_(engine), setup_(std::move(setup)) {
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (IsPlainFileName(spec_.fileName) && !spec_.saveDirectory.empty()) {
-    target_ = JoinPath(spec_.saveDirectory, spec_.fileName);
+  if (IsPlainFileName(setup_.fileName) && !setup_.saveDirectory.empty()) {
+    target_ = JoinPath(setup_.saveDirectory, setup_.fileName);
     part_ = PartPath(target_);
     info_ = ProgressPath(target_);
   }
@@ -91,12 +91,12 @@ void Task::NoteTransient(std::int32_t code) {
 
 bool Task::Prepare() {
   Url url;
-  if (!ParseUrl(ToUtf8(spec_.url), url)) {
+  if (!ParseUrl(ToUtf8(setup_.url), url)) {
     Fail(xl::kErrBadAddress);
     return false;
   }
   effectiveUrl_ = std::make_unique<Url>(url);
-  if (target_.empty() || !EnsureDirectory(spec_.saveDirectory)) {
+  if (target_.empty() || !EnsureDirectory(setup_.saveDirectory)) {
     Fail(xl::kErrCreateFile);
     return false;
   }
@@ -173,7 +173,7 @@ void Task::Tick(std::int64_t now) {
       lastSaveMs_ = now;
       save = true;
     }
-    stalled = !failed_ && !stopRequested_ && now - lastProgressMs_ > static_cast<std::int64_t>(spec_.stallSeconds) * 1000;
+    stalled = !failed_ && !stopRequested_ && now - lastProgressMs_ > static_cast<std::int64_t>(setup_.stallSeconds) * 1000;
     failure = lastFailure_;
   }
   if (save) SaveProgressFile();
@@ -196,7 +196,7 @@ void Task::Run() {
         std::lock_guard<std::mutex> lock(mu_);
         bool ending = failed_ || stopRequested_ || plan_.Complete();
         // The first connection learns the size and whether ranges work; more follow if so.
-        if (!ending && (nextId == 0 || (rangesOk_ && running_ < spec_.connections && plan_.HasWork()))) {
+        if (!ending && (nextId == 0 || (rangesOk_ && running_ < setup_.connections && plan_.HasWork()))) {
           ++running_;
           spawn = true;
         } else if (running_ == 0) {
@@ -257,8 +257,8 @@ void Task::Snapshot(xl::TaskInfo& info) {
   std::lock_guard<std::mutex> lock(mu_);
   info.status = status_;
   info.errorCode = status_ == xl::kFailed ? error_ : xl::kErrUnknown;
-  CopyName(info.fileName, spec_.fileName);
-  std::wstring temp = spec_.fileName + L".part";
+  CopyName(info.fileName, setup_.fileName);
+  std::wstring temp = setup_.fileName + L".part";
   if (temp.size() > 259) temp.resize(259);
   CopyName(info.tempFileName, temp);
   std::int64_t total = std::max<std::int64_t>(plan_.Total(), 0);

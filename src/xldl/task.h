@@ -21,7 +21,7 @@ class NetConnection;
 struct Url;
 struct ResponseHead;
 
-struct TaskSpec {
+struct TaskSetup {
   std::wstring url, referrer, cookies, fileName, saveDirectory;
   int connections = 1;
   int stallSeconds = 60;
@@ -29,7 +29,7 @@ struct TaskSpec {
 
 class Task {
  public:
-  Task(Engine& engine, TaskSpec spec);
+  Task(Engine& engine, TaskSetup setup);
   ~Task();
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
@@ -40,7 +40,7 @@ class Task {
   // Asks the threads to stop at their next safe point; `wait` waits until they have.
   void Stop(StopKind kind, bool wait);
   void Snapshot(xl::TaskInfo& info);
-  const TaskSpec& Spec() const { return spec_; }
+  const TaskSetup& Setup() const { return setup_; }
 
  private:
   enum class Outcome { Done, Retry, Stopped, Failed };
@@ -64,7 +64,7 @@ class Task {
   void JoinWorker();
 
   Engine& engine_;
-  const TaskSpec spec_;
+  const TaskSetup setup_;
   std::wstring target_, part_, info_;
 
   std::mutex control_;  // one Start or Stop at a time; never taken by the task's own threads

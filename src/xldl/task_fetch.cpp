@@ -41,7 +41,7 @@ bool Task::WriteAt(std::int64_t offset, const char* data, size_t n) {
 
 void Task::RunConnection(int id) {
   auto buffer = std::make_unique<char[]>(kBufferSize);
-  DWORD idleMs = static_cast<DWORD>(std::min(spec_.stallSeconds, 30)) * 1000;
+  DWORD idleMs = static_cast<DWORD>(std::min(setup_.stallSeconds, 30)) * 1000;
   NetConnection conn(stop_, idleMs);
   DWORD backoff = 250;
   for (;;) {
@@ -83,7 +83,7 @@ void Task::RunConnection(int id) {
 }
 
 Task::Outcome Task::FetchPiece(NetConnection& conn, int id, char* buffer, size_t bufferSize, bool& retryNow) {
-  RequestExtras extras = {ToUtf8(spec_.referrer), ToUtf8(spec_.cookies)};
+  RequestExtras extras = {ToUtf8(setup_.referrer), ToUtf8(setup_.cookies)};
   int redirects = 0;
   for (int round = 0; round < kMaxRedirects + 4; ++round) {
     Url url;

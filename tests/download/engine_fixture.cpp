@@ -51,18 +51,18 @@ bool Ended(const xl::TaskInfo& i) {
   return i.status == xl::kComplete || i.status == xl::kFailed || i.status == xl::kPaused;
 }
 
-static std::uint64_t Word(std::uint64_t offset, std::uint32_t seed) {
-  return (offset * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(seed) << 32 | seed);
+static std::uint64_t Word(std::uint64_t offset, std::uint32_t salt) {
+  return (offset * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(salt) << 32 | salt);
 }
 
-bool WritePatternFile(const std::string& path, std::int64_t size, std::uint32_t seed) {
+bool WritePatternFile(const std::string& path, std::int64_t size, std::uint32_t salt) {
   HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return false;
   const size_t kChunk = 1 << 20;
   auto buf = std::make_unique<std::uint64_t[]>(kChunk / 8);
   bool ok = true;
   for (std::int64_t at = 0; ok && at < size; at += kChunk) {
-    for (size_t i = 0; i < kChunk / 8; ++i) buf[i] = Word(static_cast<std::uint64_t>(at) + i * 8, seed);
+    for (size_t i = 0; i < kChunk / 8; ++i) buf[i] = Word(static_cast<std::uint64_t>(at) + i * 8, salt);
     DWORD n = static_cast<DWORD>(std::min<std::int64_t>(kChunk, size - at)), written = 0;
     ok = WriteFile(f, buf.get(), n, &written, nullptr) && written == n;
   }

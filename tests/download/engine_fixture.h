@@ -30,7 +30,7 @@ bool Ended(const xl::TaskInfo& i);  // complete, failed or paused
 std::string Describe(const xl::TaskInfo& i);
 
 // A file whose every 8-byte word depends on its offset, so a misplaced piece shows.
-bool WritePatternFile(const std::string& path, std::int64_t size, std::uint32_t seed);
+bool WritePatternFile(const std::string& path, std::int64_t size, std::uint32_t salt);
 // Empty when both files hold the same bytes, else where they first differ.
 std::string Compare(const std::string& a, const std::string& b);
 
