@@ -106,5 +106,28 @@ TEST(EngineChild, MissingLibraryOrFunctionEndsWithTheFatalErrorBox) {
   }
 }
 
+TEST(CarriedFiles, TwelveFilesOfTheirNamesThatLoadAndRun) {
+  const char* libraries[] = {"xldl.dll", "atl71.dll", "dl_peer_id.dll", "download_engine.dll", "minizip.dll",
+                             "msvcp71.dll", "msvcr71.dll", "XLBugHandler.dll", "zlib1.dll"};
+  for (const char* name : libraries) {
+    HMODULE m = LoadLibraryA((CarriedDir() + "\\" + name).c_str());
+    EXPECT_NE(m, nullptr) << name;
+    if (m && std::string(name) == "zlib1.dll") {
+      auto version = reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(GetProcAddress(m, "zlibVersion")));
+      ASSERT_NE(version, nullptr);
+      EXPECT_EQ(std::string(version()).rfind("1.", 0), 0u);
+    }
+  }
+  for (const char* program : {"XLBugReport.exe", "MiniThunderPlatform.exe"}) {
+    e2e::AppDriver run;
+    ASSERT_TRUE(run.Start(CarriedDir() + "\\" + program)) << program;
+    DWORD code = 99;
+    ASSERT_TRUE(run.WaitExit(10000, &code)) << program;
+    EXPECT_EQ(code, std::string(program) == "XLBugReport.exe" ? 0u : 2u) << program << " (the helper needs its engine)";
+  }
+  EXPECT_EQ(testing_paths::ReadFileBytes(CarriedDir() + "\\id.dat"),
+            "[partner]\r\nid=73510482\r\nver = 3.2.1.40\r\n");
+}
+
 }  // namespace
 }  // namespace dltest
