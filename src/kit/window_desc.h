@@ -63,7 +63,7 @@ enum class WindowStyle {
 
 struct WindowDesc {
   const char* caption;
-  int width, height;             // client area
+  int width, height;             // outer size (for a skinned window also its client area)
   WindowStyle style;
   bool escCloses;                // the Esc key closes the window as its close button does
   bool inTaskbar;
@@ -71,6 +71,9 @@ struct WindowDesc {
   int pageCount;
   const char* background;        // artwork drawn over the client area (skinned), or null
   std::span<const ControlDesc> controls;
+  // The controls of pages not shown at first are made right after the first paint (or when
+  // their page is shown, if sooner), so that a large window appears sooner.
+  bool deferHiddenPages = false;
   bool resizable = false;        // skinned: its edges size the window, as a system frame's would
 };
 

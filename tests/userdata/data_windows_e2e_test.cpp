@@ -102,9 +102,12 @@ TEST_F(DataWindows, AThreeFileBackupShowsEachFileInTurn) {
   HWND w = app.OpenDataWindow(true);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
+  // The text before the click, read before the worker can change it.
+  EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "准备备份");
   e2e::Click(e2e::FindControl(w, "按钮1"));
   std::vector<std::string> seen = RecordStatus(w, "备份完成", 20000);
-  std::vector<std::string> want = {"准备备份", "当前我的文档备份1/3", "当前我的文档备份2/3", "当前我的文档备份3/3",
+  if (!seen.empty() && seen.front() == "准备备份") seen.erase(seen.begin());
+  std::vector<std::string> want = {"当前我的文档备份1/3", "当前我的文档备份2/3", "当前我的文档备份3/3",
                                    "备份完成"};
   EXPECT_EQ(seen, want);
   HWND box = app.WaitForBox(5000);
