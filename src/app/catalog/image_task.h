@@ -22,6 +22,6 @@ class ImageTaskClient {
   virtual void Query(int handle, TaskProgress* progress) = 0;
 };
 
-// The client in use (the download engine once installed); tests install another.
+// The client in use: the program's download engine unless a test installs another.
 ImageTaskClient& ImageTasks();
 void SetImageTaskClient(ImageTaskClient* client);  // nullptr: back to the default
