@@ -102,6 +102,24 @@ bool Session::Refresh(int timeoutMs) {
   return e2e::WaitUntil([&] { return EndedRefreshes(Trace()) > before; }, timeoutMs);
 }
 
+bool Session::WalkToCatalog(std::string* where) {
+  auto control = [&](const char* name) { return e2e::FindControl(main_, name); };
+  *where = "start button";
+  HWND start = control("图片按钮EX1");
+  if (!start) return false;
+  e2e::Click(start);
+  *where = "checks";
+  HWND next = control("图片按钮EX6");
+  if (!next || !e2e::WaitUntil([&] { return IsWindowEnabled(next) != FALSE; }, 90000)) return false;
+  int before = EndedRefreshes(Trace());
+  e2e::Click(next);
+  *where = "page 3";
+  if (!e2e::WaitUntil([&] { return Value("选择夹EX1") == 3; }, 5000)) return false;
+  e2e::Click(control("图片按钮EX7"));
+  *where = "refresh";
+  return e2e::WaitUntil([&] { return Value("选择夹EX1") == 4 && EndedRefreshes(Trace()) > before; }, 30000);
+}
+
 bool Session::ClickInstall(int row) const {
   HWND button = e2e::FindControl(main_, "超级列表框EX1." + std::to_string(row) + ".4");
   if (!button) return false;

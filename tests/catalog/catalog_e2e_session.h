@@ -43,6 +43,9 @@ class Session {
 
   // Shows page 4, presses the refresh button and waits for the refresh's end in the trace.
   bool Refresh(int timeoutMs = 20000);
+  // The user's road to the catalog: the checks of page 2 (which start the download engine),
+  // page 3 with nothing ticked, then page 4 and the refresh run by the backup's worker.
+  bool WalkToCatalog(std::string* where);
   // Row r of the catalog list: its cells joined by tabs, each cell's two lines by a line feed.
   std::string RowText(int row) const { return Text("超级列表框EX1." + std::to_string(row)); }
   // Presses the install button of row r.

@@ -1,0 +1,114 @@
+// Downloads through the real road: the checks start the download engine.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/catalog/image_install.h"
+#include "catalog/catalog_e2e_session.h"
+#include "support/test_paths.h"
+
+namespace {
+
+namespace tp = testing_paths;
+using catalog_e2e::Session;
+using catalog_e2e::System;
+
+const char kPrompt[] = "系统即将重新启动";
+
+class DownloadE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    catalog_e2e::ClearDataDirectory();
+    // 1 MB/s for a 3 MB image: several polls of the progress page.
+    ASSERT_TRUE(s.StartSite({"--throttle", "1048576"}));
+    std::string site = s.Site().Url("");
+    std::vector<System> systems = {
+        {"w7", "Windows 7 旗舰版", "样本", "2024-05-01", "3MB", site + "/w7.gho", "x"},
+        {"missing", "服务器上没有", "", "", "", site + "/missing.gho", "x"},
+    };
+    s.Site().SetRoute("/vip.txt", {200, {}, catalog_e2e::CatalogText(systems)});
+    image.resize(3 << 20);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>((i * 131 + i / 65536) & 0xFF);
+    ASSERT_TRUE(tp::WriteFileBytes(s.FilesDir() + "\\w7.gho", image));
+    ASSERT_TRUE(s.StartProgram());
+    std::string where;
+    ASSERT_TRUE(s.WalkToCatalog(&where)) << "stuck at " << where << "\n" << s.Trace();
+    ASSERT_EQ(s.Value("超级列表框EX1"), 2);
+  }
+  void TearDown() override {
+    HWND prompt = s.App().FindWindowByCaption(kPrompt);
+    if (prompt) PostMessageA(prompt, WM_CLOSE, 0, 0);
+    e2e::WaitUntil([&] { return !s.App().FindWindowByCaption(kPrompt); }, 5000);
+    catalog_e2e::ClearDataDirectory();
+  }
+  bool BoxWithText(const std::string& text) {
+    if (!e2e::WaitUntil([&] { return s.Trace().find("MsgBox 信息：|" + text) != std::string::npos; }, 15000))
+      return false;
+    HWND box = s.WaitForBox();
+    if (!box) return false;
+    Session::Confirm(box);
+    return e2e::WaitUntil([&] { return !s.App().FindWindowByCaption("信息："); }, 5000);
+  }
+  bool NotBusy() {
+    e2e::Click(e2e::FindControl(s.Main(), "图片按钮EX3"));
+    return e2e::WaitUntil([&] { return s.Value("选择夹EX1") == 1; }, 5000);
+  }
+
+  Session s{"download"};
+  std::string image;
+};
+
+TEST_F(DownloadE2E, TheImageIsDownloadedWithProgressThenThePromptOpens) {
+  ASSERT_TRUE(s.ClickInstall(1));
+  std::set<std::string> percents;
+  std::set<int> bars;
+  bool busyRefused = false;
+  HWND prompt = nullptr;
+  e2e::WaitUntil(
+      [&] {
+        percents.insert(s.Text("标签EX26"));
+        bars.insert(s.Value("进度条EX5"));
+        if (!busyRefused && s.Text("标签EX26").size() > 1) {
+          // While it downloads, the navigation refuses with its message.
+          e2e::Click(e2e::FindControl(s.Main(), "图片按钮EX3"));
+          busyRefused = BoxWithText("正在下载系统，无法操作！");
+        }
+        prompt = s.App().FindWindowByCaption(kPrompt);
+        return prompt != nullptr;
+      },
+      60000);
+  ASSERT_NE(prompt, nullptr) << s.Trace();
+  EXPECT_TRUE(busyRefused);
+  EXPECT_EQ(tp::ReadFileBytes("D:\\marvosk\\w7.gho"), image);
+  EXPECT_EQ(s.Value("选择夹EX1"), 5);
+  EXPECT_EQ(s.Text("标签EX17"), "Windows 7 旗舰版");
+  EXPECT_EQ(s.Text("标签EX19"), "D:\\marvosk\\w7.gho");
+  EXPECT_EQ(s.Text("标签EX21"), "3MB");
+  EXPECT_EQ(s.Text("标签EX24"), "3MB");
+  EXPECT_EQ(s.Text("标签EX26"), "100.00%");
+  EXPECT_EQ(s.Value("进度条EX5"), 100);
+  // Some poll caught the download half way.
+  bool between = false;
+  for (const std::string& p : percents) between |= p.size() > 1 && p != "0.00%" && p != "100.00%";
+  EXPECT_TRUE(between) << "no intermediate percent seen";
+  for (int b : bars) EXPECT_TRUE(b >= 0 && b <= 100) << b;
+  e2e::SaveScreenshot(tp::ScratchDir("catalog_e2e_download") + "\\done.bmp");
+
+  PostMessageA(prompt, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !s.App().FindWindowByCaption(kPrompt); }, 5000));
+  EXPECT_TRUE(NotBusy());
+  EXPECT_EQ(s.Trace().find("Deploy"), std::string::npos) << "closing the prompt deploys nothing";
+}
+
+TEST_F(DownloadE2E, AFailedTaskShowsItsMessageAndNoPrompt) {
+  ASSERT_TRUE(s.ClickInstall(2));
+  EXPECT_TRUE(BoxWithText(DownloadFailedText("无效的DOWN地址"))) << s.Trace();
+  EXPECT_TRUE(NotBusy());
+  EXPECT_EQ(s.App().FindWindowByCaption(kPrompt), nullptr);
+  EXPECT_EQ(s.Trace().find("reboot prompt"), std::string::npos);
+}
+
+}  // namespace
