@@ -11,7 +11,7 @@ double RoundTwoDecimals(double x) {
   double whole = std::floor(scaled);
   if (scaled - whole >= 0.5) whole += 1;
   double r = whole / 100;
-  return x < 0 ? -r : r;
+  return (x < 0 && r != 0) ? -r : r;  // no "-0.00"
 }
 
 std::string FixedTwoDecimals(double x) {
