@@ -110,7 +110,13 @@ bool Session::WalkToCatalog(std::string* where) {
   e2e::Click(start);
   *where = "checks";
   HWND next = control("图片按钮EX6");
-  if (!next || !e2e::WaitUntil([&] { return IsWindowEnabled(next) != FALSE; }, 90000)) return false;
+  bool passed = next && e2e::WaitUntil(
+                            [&] {
+                              return IsWindowEnabled(next) != FALSE ||
+                                     Trace().find("pending OnStartCheckClicked") != std::string::npos;
+                            },
+                            90000);
+  if (!passed || !IsWindowEnabled(next)) return false;
   int before = EndedRefreshes(Trace());
   e2e::Click(next);
   *where = "page 3";
@@ -121,7 +127,10 @@ bool Session::WalkToCatalog(std::string* where) {
 }
 
 bool Session::ClickInstall(int row) const {
-  HWND button = e2e::FindControl(main_, "超级列表框EX1." + std::to_string(row) + ".4");
+  // Row windows follow the list's rows shortly after a refresh on a worker thread.
+  HWND button = nullptr;
+  e2e::WaitUntil([&] { return (button = e2e::FindControl(main_, "超级列表框EX1." + std::to_string(row) + ".4")); },
+                 5000);
   if (!button) return false;
   e2e::Click(button);
   return true;

@@ -64,7 +64,7 @@ class InstallE2E : public ::testing::Test {
     return n;
   }
 
-  Session s{"install"};
+  Session s{::testing::UnitTest::GetInstance()->current_test_info()->name()};  // a site of its own
   std::vector<System> systems;
   std::string image;
 };
