@@ -2,6 +2,7 @@
 //   list <caption>                  names of the window's controls
 //   text <caption> <control>        a control's text
 //   click <caption> <control>       a left click at the control's centre
+//   enabled <caption> <control>     1 when the control is enabled, else 0
 //   screenshot <file.bmp>           the whole screen
 #include <windows.h>
 
@@ -12,7 +13,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: tolvrik_driver list|text|click|screenshot ...\n");
+    std::fprintf(stderr, "usage: tolvrik_driver list|text|click|enabled|screenshot ...\n");
     return 2;
   }
   std::string cmd = argv[1];
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
   }
   if (cmd == "click") {
     e2e::Click(ctl);
+    return 0;
+  }
+  if (cmd == "enabled") {
+    std::printf("%d\n", IsWindowEnabled(ctl) ? 1 : 0);
     return 0;
   }
   return 2;
