@@ -114,4 +114,20 @@ TEST_F(DownloadE2E, AFailedTaskShowsItsMessageAndNoPrompt) {
   EXPECT_EQ(s.Trace().find("reboot prompt"), std::string::npos);
 }
 
+TEST_F(DownloadE2E, ClosingTheWindowDuringADownloadEndsTheProgramWithoutThePrompt) {
+  std::string big(12 << 20, 'g');  // some 12 s at the site's rate: still running at the close
+  ASSERT_TRUE(tp::WriteFileBytes(s.FilesDir() + "\\w7.gho", big));
+  ASSERT_TRUE(s.ClickInstall(1));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return s.Text("标签EX26").size() > 1; }, 15000)) << s.Trace();
+  PostMessageA(s.Main(), WM_CLOSE, 0, 0);
+  HWND guard = s.App().WaitForWindow("提示", 10000);
+  ASSERT_NE(guard, nullptr);
+  Session::Confirm(guard);
+  DWORD code = 1;
+  ASSERT_TRUE(s.App().WaitExit(15000, &code)) << s.Trace();
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(s.Trace().find("reboot prompt"), std::string::npos) << s.Trace();
+  EXPECT_NE(tp::ReadFileBytes("D:\\marvosk\\w7.gho"), big);
+}
+
 }  // namespace

@@ -95,10 +95,8 @@ void StartSelectedSystemInstall() {
 
   g_taskFailed = false;
   page.SetTimerPeriod(kPollPeriodMs);
-  while (page.TimerPeriod() == kPollPeriodMs) {
-    if (QuitPending()) return;
-    DelayWithMessagePump(100);
-  }
+  while (page.TimerPeriod() == kPollPeriodMs && !QuitPending()) DelayWithMessagePump(100);
+  if (QuitPending()) return;  // the program is ending: the task stops with the engine
   BusyState = 0;
   if (g_taskFailed) {
     // The partial file stays for a later resume; it is never deployed as an image.
