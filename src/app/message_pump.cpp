@@ -2,16 +2,9 @@
 
 #include <windows.h>
 
-void PumpPendingMessages() {
-  MSG msg;
-  for (;;) {
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return;
-    if (msg.message == WM_QUIT) return;  // left for the message loop
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+#include "kit/framework.h"
+
+void PumpPendingMessages() { kit::DispatchPendingMessages(); }
 
 bool DelayWithMessagePump(int count, int unit) {
   double msPerCount;

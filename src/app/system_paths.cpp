@@ -1,13 +1,16 @@
 #include "app/system_paths.h"
 
+#include <windows.h>
+
+#include <cstring>
+
 #include "kit/framework.h"
 
 std::string GetSystemDriveRoot() {
-  char dir[MAX_PATH + 2] = {};
-  UINT n = GetWindowsDirectoryA(dir, MAX_PATH);
-  std::string root;
-  if (n > 0 && n < MAX_PATH) root += dir[0];
-  return root + ":\\";
+  char dir[MAX_PATH + 1] = {};
+  UINT n = GetWindowsDirectoryA(dir, sizeof dir);
+  bool ok = n > 0 && n < sizeof dir;
+  return std::string(dir, ok ? 1 : 0) + ":\\";
 }
 
 int GetOsBitness() {

@@ -1,10 +1,10 @@
-// Small system queries shared by the check pages and the deployment.
+// Where the running Windows lives, and other small system queries shared by the check pages
+// and the deployment.
 #pragma once
-#include <windows.h>
-
 #include <string>
 
-// The root of the drive that holds the Windows directory ("C:\"); ":\" when that cannot be read.
+// The system drive's root: the first letter of the Windows directory followed by ":\"
+// (":\" alone when the Windows directory cannot be read).
 std::string GetSystemDriveRoot();
 
 // 64 when Windows is 64-bit (a 32-bit process under WOW64, or a 64-bit process), else 32.

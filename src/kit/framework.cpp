@@ -31,6 +31,17 @@ void FatalError(const std::string& text) {
   ExitProgram(1);
 }
 
+void DispatchPendingMessages() {
+  MSG msg;
+  for (;;) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return;
+    if (msg.message == WM_QUIT) return;  // left for the message loop
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
 static std::string ModulePath() {
   char buf[MAX_PATH * 2] = {};
   DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf - 1);

@@ -15,6 +15,10 @@ void RunExitCleanups();
 // The framework's fatal error box, then the end of the program.
 [[noreturn]] void FatalError(const std::string& text);
 
+// Dispatches the calling thread's pending window messages once; a quit message stays
+// queued for the message loop.
+void DispatchPendingMessages();
+
 // The folder that holds the running executable, without a trailing backslash.
 std::string ProgramFolder();
 // The executable's file name ("Tolvrik.exe").

@@ -97,6 +97,21 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view sep) 
   return parts;
 }
 
+std::string ReplaceText(std::string_view text, std::string_view what, std::string_view with, int count,
+                        bool ignoreCase) {
+  std::string out;
+  int from = 1;
+  for (int done = 0; count < 0 || done < count; ++done) {
+    int at = FindText(text, what, from, ignoreCase);
+    if (at < 0) break;
+    out.append(text.substr(from - 1, at - from));
+    out.append(with);
+    from = at + static_cast<int>(what.size());
+  }
+  if (static_cast<size_t>(from - 1) < text.size()) out.append(text.substr(from - 1));
+  return out;
+}
+
 std::string LastChar(std::string_view text) {
   size_t last = std::string_view::npos;
   ForEachCharStart(text, [&](size_t i) { last = i; return true; });

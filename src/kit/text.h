@@ -22,6 +22,9 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 std::string TrimSpaces(std::string_view text);
 // Splits on every occurrence of `sep`; empty pieces are kept, a trailing separator adds nothing.
 std::vector<std::string> SplitText(std::string_view text, std::string_view sep);
+// Replaces occurrences of `what` (at most `count` of them from the start; all when count < 0).
+std::string ReplaceText(std::string_view text, std::string_view what, std::string_view with,
+                        int count = -1, bool ignoreCase = false);
 // The last character of the text as a byte string (one or two bytes), empty for an empty text.
 std::string LastChar(std::string_view text);
 

@@ -1,0 +1,50 @@
+#include "deploy/disk_numbers.h"
+
+#include <windows.h>
+#include <winioctl.h>
+
+#include <cmath>
+
+namespace {
+
+// Fills `number` for the volume of the drive letter; false when the volume cannot be read.
+bool QueryDeviceNumber(std::string& drive, STORAGE_DEVICE_NUMBER& number) {
+  drive = drive.substr(0, 1) + ":";
+  std::string volume = "\\\\.\\" + drive;
+  HANDLE h = CreateFileA(volume.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  number = {};
+  DWORD returned = 0;
+  BOOL ok = DeviceIoControl(h, IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, &number, sizeof number, &returned,
+                            nullptr);
+  CloseHandle(h);
+  return ok != FALSE;
+}
+
+}  // namespace
+
+int GetGhostDiskNumber(std::string& drive) {
+  STORAGE_DEVICE_NUMBER n;
+  if (!QueryDeviceNumber(drive, n)) return -1;
+  return static_cast<int>(n.DeviceNumber) + 1;
+}
+
+int GetPartitionNumber(std::string& drive) {
+  STORAGE_DEVICE_NUMBER n;
+  if (!QueryDeviceNumber(drive, n)) return -1;
+  return static_cast<int>(n.PartitionNumber);
+}
+
+int WindowsVersionCodeOf(unsigned long getVersionResult) {
+  unsigned major = getVersionResult & 0xFF;
+  unsigned minor = (getVersionResult >> 8) & 0xFF;
+  double version = major + minor / 10.0;
+  static const double kKnown[] = {5.0, 5.1, 5.2, 6.0, 6.1, 6.2};
+  for (int i = 0; i < 6; ++i) {
+    if (std::fabs(version - kKnown[i]) <= 1e-7) return i + 1;
+  }
+  return -1;
+}
+
+int GetWindowsVersionCode() { return WindowsVersionCodeOf(GetVersion()); }

@@ -1,0 +1,13 @@
+// Drive numbering as Ghost counts it, and the Windows version code that picks the boot entry.
+#pragma once
+#include <string>
+
+// Both take a drive text whose first character is the drive letter ("D:\") and leave the
+// caller's variable as that letter and ":" ("D:"); -1 when the volume cannot be opened or queried.
+int GetGhostDiskNumber(std::string& drive);  // physical disk number + 1
+int GetPartitionNumber(std::string& drive);  // partition number on its disk, from 1
+
+// 1..6 for Windows 5.0, 5.1, 5.2, 6.0, 6.1, 6.2; -1 for any other version.
+int GetWindowsVersionCode();
+// The same code for a value as GetVersion returns it.
+int WindowsVersionCodeOf(unsigned long getVersionResult);

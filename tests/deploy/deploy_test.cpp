@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "deploy/deploy.h"
+#include "deploy/ghost_commands.h"
+#include "deploy/restart.h"
+#include "fake_machine.h"
+#include "support/test_paths.h"
+
+namespace {
+
+const char kReinstallLine[] = "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\Win7x64.gho:1,dst=1:1 -fx -sure -rb";
+const char kBackupLine[] = "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\marvosk\\qrx.gho -sure -fro -rb -z";
+const char kRestoreLine[] = "ghost.exe -clone,mode=pload,src=2:1\\img\\sys.gho:1,dst=1:1 -fx -sure -rb";
+const char kRestarts[] = "ExitWindowsEx EWX_REBOOT|EWX_FORCE\r\nExitWindowsEx EWX_REBOOT\r\n";
+
+using DeployTest = DeployFixture;
+
+TEST_F(DeployTest, EachDeploymentWritesItsLineAloneAndRequestsBothRestarts) {
+  struct Case { const char* name; bool (*deploy)(); const char* line; } cases[] = {
+      {"reinstall", [] { return DeployReinstall(); }, kReinstallLine},
+      {"backup", [] { return DeploySystemBackup(); }, kBackupLine},
+      {"restore", [] { return DeploySystemRestore("E:\\img\\sys.gho"); }, kRestoreLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDeploymentGuardForTest();
+    testing_paths::WriteFileBytes(tracePath, "");
+    EXPECT_TRUE(c.deploy());
+    EXPECT_EQ(CommandFile(), c.line);
+    EXPECT_EQ(Trace(), std::string("Deploy ") + c.name + "\r\n" + kRestarts);
+    EXPECT_TRUE(machine.messages.empty()) << (machine.messages.empty() ? "" : machine.messages[0]);
+  }
+  EXPECT_EQ(std::string(kReinstallLine).size(), 79u);
+}
+
+TEST_F(DeployTest, SequenceQueriesFreshNumbersInLineOrder) {
+  std::string sys = machine.systemRoot.substr(0, 3);
+  struct Case { const char* name; bool (*deploy)(); std::vector<std::string> lineQueries; } cases[] = {
+      {"reinstall", [] { return DeployReinstall(); }, {"disk D:\\", "part D:\\", "part " + sys}},
+      {"backup", [] { return DeploySystemBackup(); }, {"disk " + sys, "part " + sys, "disk D:\\", "part D:\\"}},
+      {"restore", [] { return DeploySystemRestore("E:\\img\\sys.gho"); },
+       {"disk E:\\", "part E:\\", "disk " + sys, "part " + sys}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDeploymentGuardForTest();
+    machine.events.clear();
+    ASSERT_TRUE(c.deploy());
+    // The numbers checked before anything is written are queried again for the line.
+    std::vector<std::string> after;
+    auto first = std::find(machine.events.begin(), machine.events.end(), "lib 写出配置文件");
+    ASSERT_NE(first, machine.events.end());
+    after.assign(first, machine.events.end());
+    std::vector<std::string> expected = {"lib 写出配置文件"};
+    expected.insert(expected.end(), c.lineQueries.begin(), c.lineQueries.end());
+    expected.push_back("version");
+    expected.push_back("lib 写WIN7启动菜单");
+    EXPECT_EQ(after, expected);
+  }
+}
+
+TEST_F(DeployTest, VersionCodeChoosesTheBootEntryStyle) {
+  struct Case { int code; const char* entry; } cases[] = {
+      {1, "写启动菜单XP"}, {2, "写启动菜单XP"}, {3, "写启动菜单XP"}, {4, "写WIN7启动菜单"},
+      {5, "写WIN7启动菜单"}, {6, "写WIN7启动菜单"}, {-1, "写启动菜单XP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ResetDeploymentGuardForTest();
+    machine.events.clear();
+    machine.versionCode = c.code;
+    ASSERT_TRUE(DeploySystemBackup());
+    EXPECT_EQ(machine.LibraryCalls(), (std::vector<std::string>{"写出配置文件", c.entry}));
+  }
+}
+
+TEST_F(DeployTest, RestorePathIsPutInUnquotedAndAShorterLineLeavesNoTail) {
+  ASSERT_TRUE(DeploySystemRestore("E:\\my images\\系统 备份.gho"));
+  EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=2:1\\my images\\系统 备份.gho:1,dst=1:1 -fx -sure -rb");
+  ResetDeploymentGuardForTest();
+  ASSERT_TRUE(DeployReinstall());
+  std::string file = CommandFile();
+  EXPECT_EQ(file, kReinstallLine);
+  EXPECT_EQ(file.find_first_of("\r\n"), std::string::npos);
+}
+
+TEST_F(DeployTest, BuildersWriteMinusOneForUnreadableDrives) {
+  machine.drives.clear();
+  EXPECT_EQ(BuildReinstallGhostCommand(), "ghost.exe -clone,mode=pload,src=-1:-1\\marvosk\\Win7x64.gho:1,dst=1:-1 -fx -sure -rb");
+  EXPECT_EQ(BuildSystemBackupGhostCommand(), "ghost.exe -nousb -clone,mode=pdump,src=-1:-1,dst=-1:-1\\marvosk\\qrx.gho -sure -fro -rb -z");
+  EXPECT_EQ(BuildSystemRestoreGhostCommand("Q:\\img\\sys.gho"), "ghost.exe -clone,mode=pload,src=-1:-1\\img\\sys.gho:1,dst=-1:-1 -fx -sure -rb");
+}
+
+TEST_F(DeployTest, RefusedDeploymentsWriteNothingAndRestartNothing) {
+  // `drive` gets the numbers `disk`:`partition` (0: the system drive); -1 is an unreadable number.
+  struct Case {
+    const char* name;
+    char drive;
+    int disk, partition;
+    bool (*deploy)();
+    const char* messagePart;
+  } cases[] = {
+      {"reinstall, system on Ghost disk 2", 0, 2, 1, [] { return DeployReinstall(); }, "不在第一块硬盘上"},
+      {"reinstall, data drive unreadable", 'D', -1, -1, [] { return DeployReinstall(); }, "数据盘（D:）"},
+      {"reinstall, system partition unreadable", 0, 1, -1, [] { return DeployReinstall(); }, "系统盘"},
+      {"backup, data partition unreadable", 'D', 1, -1, [] { return DeploySystemBackup(); }, "数据盘（D:）"},
+      {"backup, system disk unreadable", 0, -1, 1, [] { return DeploySystemBackup(); }, "系统盘"},
+      {"restore, image drive unreadable", 'Q', -1, -1, [] { return DeploySystemRestore("Q:\\sys.gho"); },
+       "系统镜像所在分区（Q:）"},
+      {"restore, image path without a drive", '\\', -1, -1, [] { return DeploySystemRestore("\\\\server\\sys.gho"); },
+       "系统镜像所在分区"},
+      {"restore, system partition unreadable", 0, 1, -1, [] { return DeploySystemRestore("E:\\img\\sys.gho"); },
+       "系统盘"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine.drives = {{'D', {1, 2}}, {'E', {2, 1}}, {systemLetter, {1, 1}}};
+    machine.drives[c.drive ? c.drive : systemLetter] = {c.disk, c.partition};
+    machine.events.clear();
+    machine.messages.clear();
+    EXPECT_FALSE(c.deploy());
+    ASSERT_EQ(machine.messages.size(), 1u);
+    EXPECT_NE(machine.messages[0].find(c.messagePart), std::string::npos) << machine.messages[0];
+    EXPECT_TRUE(machine.LibraryCalls().empty());
+    EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
+    EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos);
+    EXPECT_FALSE(DeploymentStarted()) << "a refusal does not use up the one deployment";
+  }
+}
+
+TEST_F(DeployTest, BackupAndRestoreNameTheSystemDisksOwnNumber) {
+  SetSystem(2, 3);
+  ASSERT_TRUE(DeploySystemBackup());
+  EXPECT_EQ(CommandFile(), "ghost.exe -nousb -clone,mode=pdump,src=2:3,dst=1:2\\marvosk\\qrx.gho -sure -fro -rb -z");
+  ResetDeploymentGuardForTest();
+  ASSERT_TRUE(DeploySystemRestore("D:\\marvosk\\qrx.gho"));
+  EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\qrx.gho:1,dst=2:3 -fx -sure -rb");
+}
+
+TEST_F(DeployTest, OnlyOneDeploymentPerProcessEvenFromInsideTheLibrarysDispatch) {
+  // A click dispatched while the library writes its files tries every deployment again.
+  machine.duringBootFiles = [] {
+    EXPECT_FALSE(DeployReinstall());
+    EXPECT_FALSE(DeploySystemBackup());
+    EXPECT_FALSE(DeploySystemRestore("E:\\img\\sys.gho"));
+  };
+  EXPECT_FALSE(DeploymentStarted());
+  ASSERT_TRUE(DeployReinstall());
+  EXPECT_TRUE(DeploymentStarted());
+  EXPECT_FALSE(DeploySystemBackup());
+  EXPECT_EQ(machine.LibraryCalls(), (std::vector<std::string>{"写出配置文件", "写WIN7启动菜单"}));
+  EXPECT_EQ(CommandFile(), kReinstallLine);
+  std::string trace = Trace();
+  EXPECT_EQ(trace.find("ExitWindowsEx EWX_REBOOT\r\n"), trace.rfind("ExitWindowsEx EWX_REBOOT\r\n"));
+}
+
+TEST_F(DeployTest, ShutdownCommandIsOnlyRecordedInRecordOnlyMode) {
+  StartShutdownCommand();
+  RebootMachine();
+  EXPECT_EQ(Trace(), "Run shutdown -r -s\r\nExitWindowsEx EWX_REBOOT\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// A stand-in machine for deployment tests: drive numbers by letter, a version code, a
+// recording boot-menu library and message box, and the system drive's root in a scratch
+// folder. Restart requests are traced (record-only mode) into a scratch trace file.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "deploy/deploy_actions.h"
+
+struct FakeMachine {
+  std::map<char, std::pair<int, int>> drives;  // letter -> Ghost disk, partition
+  std::string systemRoot;                      // ends with a backslash
+  int versionCode = 5;
+  std::vector<std::string> events;  // queries and calls, in order
+  std::vector<std::string> messages;
+  void (*duringBootFiles)() = nullptr;  // runs inside the first library call
+
+  static FakeMachine* current;
+  void Install();
+  static void Uninstall();
+  // Events without the numbering queries.
+  std::vector<std::string> LibraryCalls() const;
+};
+
+// Sets up a fake machine: D: is 1:2, E: is 2:1, the system drive (the scratch folder's
+// letter) is 1:1, DataDirectory "D:\marvosk", section "Win7x64".
+class DeployFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string CommandFile() const;
+  std::string Trace() const;
+  void SetSystem(int disk, int partition);
+
+  FakeMachine machine;
+  std::string scratch, tracePath;
+  char systemLetter = 0;
+};
