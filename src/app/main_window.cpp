@@ -1,38 +1,66 @@
 #include "app/main_window.h"
 
-namespace {
-HWND g_main = nullptr;
-const char kCaption[] = "Tolvrik一键重装系统";
-const int kWidth = 888, kHeight = 682;
+#include "app/globals.h"
+#include "app/handlers.h"
+#include "app/main_window_layout.h"
+#include "kit/kit.h"
+#include "kit/test_hooks.h"
 
-LRESULT CALLBACK MainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  switch (m) {
-    case WM_DESTROY:
-      g_main = nullptr;
-      PostQuitMessage(0);
-      return 0;
+namespace {
+std::shared_ptr<kit::Window> g_main;
+kit::TrayIcon g_tray;
+
+void BindHandlers(kit::Window& ui) {
+  struct Click {
+    const char* name;
+    void (*fn)();
+  };
+  static const Click clicks[] = {
+      {"图片按钮EX3", OnReinstallTabClicked},     {"图片按钮EX4", OnToolsTabClicked},
+      {"图片按钮EX13", OnSiteButtonClicked},      {"图片按钮EX1", OnStartCheckClicked},
+      {"图片按钮EX6", OnInstallNextClicked},      {"图片按钮EX7", OnPreInstallBackupClicked},
+      {"图片按钮EX8", OnToolsNextClicked},        {"图片按钮EX9", OnDataBackupTileClicked},
+      {"图片按钮EX10", OnDataRestoreTileClicked}, {"图片按钮EX11", OnSystemBackupTileClicked},
+      {"图片按钮EX12", OnSystemRestoreTileClicked}, {"按钮EX1", OnRefreshCatalogClicked},
+      {"标签EX8", OnDataDirLabelClicked},         {"标签EX37", OnShareLinkClicked},
+      {"标签EX38", OnFooterSiteLinkClicked},
+  };
+  for (const Click& c : clicks) ui.OnClick(c.name, c.fn);
+  ui.OnCellButton("超级列表框EX1", OnCatalogCellButtonClicked);
+  ui.OnFrameButton("窗口EX1", OnFrameControlButton);
+  ui.OnFrameEvent0("窗口EX1", OnFrameEvent0);
+  ui.OnTimer("时钟1", OnDownloadProgressTimer);
+  ui.OnClosing(OnMainWindowClosing);
+  ui.OnDestroyed(OnMainWindowDestroyed);
+
+  // Test seams: with TOLVRIK_TEST_HOOKS=1 another process sets BusyState by posting the
+  // registered message "TolvrikSetBusyState" with the value in wParam...
+  if (kit::EnvText("TOLVRIK_TEST_HOOKS") == "1") {
+    ui.OnMessage(RegisterWindowMessageA("TolvrikSetBusyState"), [](WPARAM w, LPARAM) -> LRESULT {
+      BusyState = static_cast<int>(w);
+      kit::TraceLine("BusyState " + std::to_string(BusyState));
+      return 1;
+    });
+    // ...and shows a page with "TolvrikShowPage" (wParam: 1-7), for screenshots of every page.
+    ui.OnMessage(RegisterWindowMessageA("TolvrikShowPage"), [](WPARAM w, LPARAM) -> LRESULT {
+      MainUi().Tab("选择夹EX1").SetPage(static_cast<int>(w));
+      return 1;
+    });
   }
-  return DefWindowProcA(h, m, w, l);
 }
 }  // namespace
 
-HWND MainWindowHandle() { return g_main; }
-
 bool CreateMainWindow() {
-  WNDCLASSEXA wc = {sizeof wc};
-  wc.lpfnWndProc = MainProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = "TolvrikMainWindow";
-  RegisterClassExA(&wc);
-  int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  g_main = CreateWindowExA(WS_EX_APPWINDOW, wc.lpszClassName, kCaption,
-                           WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, x, y, kWidth,
-                           kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+  g_main = kit::Window::Create(MainWindowDesc());
   if (!g_main) return false;
-  ShowWindow(g_main, SW_SHOW);
-  UpdateWindow(g_main);
+  BindHandlers(*g_main);
+  OnMainWindowCreated();
+  g_main->Show();
   return true;
 }
+
+HWND MainWindowHandle() { return g_main ? g_main->Hwnd() : nullptr; }
+
+kit::Window& MainUi() { return *g_main; }
+
+kit::TrayIcon& MainTray() { return g_tray; }

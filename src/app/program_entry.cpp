@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "kit/framework.h"
+#include "kit/window.h"
 
 namespace {
 void StartupHookA() {}
@@ -22,6 +23,7 @@ int ProgramEntry() {
   if (!CreateMainWindow()) return 0;
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (kit::PreTranslate(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

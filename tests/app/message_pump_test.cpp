@@ -53,6 +53,20 @@ class MessagePumpTest : public ::testing::Test {
 
 DWORD Elapsed(DWORD t0) { return GetTickCount() - t0; }
 
+DWORD WINAPI PostFiveMessages(LPVOID p) {
+  HWND h = static_cast<HWND>(p);
+  Sleep(30);
+  for (UINT i = 1; i <= 5; ++i) PostMessageA(h, WM_APP + i, 0, 0);
+  return 0;
+}
+
+DWORD WINAPI TimedWorkerWait(LPVOID p) {
+  DWORD t0 = GetTickCount();
+  DelayWithMessagePump(80);
+  *static_cast<DWORD*>(p) = GetTickCount() - t0;
+  return 0;
+}
+
 TEST_F(MessagePumpTest, ZeroCountReturnsAtOnceWithoutDispatching) {
   PostMessageA(rec.hwnd, WM_APP + 1, 0, 0);
   DWORD t0 = GetTickCount();
@@ -79,15 +93,7 @@ TEST_F(MessagePumpTest, UnitsAreMillisecondsPerCount) {
 TEST_F(MessagePumpTest, DispatchesInArrivalOrderAndLeavesQuitQueued) {
   // Messages posted from another thread while we wait.
   HWND target = rec.hwnd;
-  HANDLE t = CreateThread(
-      nullptr, 0,
-      [](LPVOID p) -> DWORD {
-        HWND h = static_cast<HWND>(p);
-        Sleep(30);
-        for (UINT i = 1; i <= 5; ++i) PostMessageA(h, WM_APP + i, 0, 0);
-        return 0;
-      },
-      target, 0, nullptr);
+  HANDLE t = CreateThread(nullptr, 0, PostFiveMessages, target, 0, nullptr);
   DelayWithMessagePump(200);
   WaitForSingleObject(t, INFINITE);
   CloseHandle(t);
@@ -123,15 +129,7 @@ TEST_F(MessagePumpTest, NestedCallEndsByItsOwnTimer) {
 
 TEST_F(MessagePumpTest, WorksOnAWorkerThread) {
   DWORD elapsed = 0;
-  HANDLE t = CreateThread(
-      nullptr, 0,
-      [](LPVOID p) -> DWORD {
-        DWORD t0 = GetTickCount();
-        DelayWithMessagePump(80);
-        *static_cast<DWORD*>(p) = GetTickCount() - t0;
-        return 0;
-      },
-      &elapsed, 0, nullptr);
+  HANDLE t = CreateThread(nullptr, 0, TimedWorkerWait, &elapsed, 0, nullptr);
   WaitForSingleObject(t, INFINITE);
   CloseHandle(t);
   EXPECT_GE(elapsed, 75u);

@@ -14,6 +14,7 @@ TEST(Startup, MainWindowOpensCentredAndCleanUpRunsOnceOnClose) {
   ASSERT_TRUE(app.Start(testing_paths::BinDir() + "\\Tolvrik.exe", {{"TOLVRIK_TRACE_FILE", trace}}));
   HWND main = app.WaitForWindow(kCaption);
   ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 15000));
   RECT r;
   GetWindowRect(main, &r);
   EXPECT_EQ(r.right - r.left, 888);
@@ -27,7 +28,9 @@ TEST(Startup, MainWindowOpensCentredAndCleanUpRunsOnceOnClose) {
   DWORD code = 1234;
   ASSERT_TRUE(app.WaitExit(15000, &code));
   EXPECT_EQ(code, 0u);
-  EXPECT_EQ(testing_paths::ReadFileBytes(trace), "FreeGlobals\r\n");
+  std::string lines = testing_paths::ReadFileBytes(trace);
+  EXPECT_EQ(lines.find("FreeGlobals"), lines.rfind("FreeGlobals")) << lines;
+  EXPECT_NE(lines.find("FreeGlobals\r\n"), std::string::npos) << lines;
 }
 
 }  // namespace

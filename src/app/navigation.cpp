@@ -1,0 +1,100 @@
+// Navigation between pages, the tools tiles, the web-site actions, the tray and the exits.
+#include <windows.h>
+
+#include "app/engine_calls.h"
+#include "app/globals.h"
+#include "app/handlers.h"
+#include "app/main_window.h"
+#include "app/process_control.h"
+#include "kit/kit.h"
+#include "kit/framework.h"
+#include "kit/test_hooks.h"
+
+namespace {
+const char kBusyDownloading[] = "正在下载系统，无法操作！";
+
+kit::PopupMenu& TrayMenu() {
+  static kit::PopupMenu menu = [] {
+    kit::PopupMenu m;
+    m.Add("显示主界面", ShowMainWindow);
+    m.Add("访问Tolvrik官网", OnTrayMenuVisitSite);
+    m.Add("退出程序", OnTrayMenuExit);
+    return m;
+  }();
+  return menu;
+}
+}  // namespace
+
+void OnReinstallTabClicked() {
+  if (BusyState == 2) {
+    kit::MsgBox(kBusyDownloading);
+    return;
+  }
+  if (BusyState == 1) return;
+  kit::Window& ui = MainUi();
+  ui.ImageButton("图片按钮EX3").SetSelected(true);
+  ui.ImageButton("图片按钮EX4").SetSelected(false);
+  ui.Tab("选择夹EX1").SetPage(1);
+}
+
+void OnToolsNextClicked() { MainUi().Tab("选择夹EX1").SetPage(7); }
+
+void OnDataBackupTileClicked() { OpenDataBackupWindow(); }
+void OnDataRestoreTileClicked() { OpenDataRestoreWindow(); }
+void OnSystemBackupTileClicked() { OpenSystemBackupWindow(); }
+void OnSystemRestoreTileClicked() { OpenSystemRestoreWindow(); }
+
+void OnSiteButtonClicked() { kit::OpenUrl(*SiteAddress); }
+void OnFooterSiteLinkClicked() { kit::OpenUrl(*SiteAddress); }
+void OnTrayMenuVisitSite() { kit::OpenUrl(*SiteAddress); }
+void OnDataDirLabelClicked() { kit::OpenFolder(*DataDirectory); }
+
+void OnFrameControlButton(int number) {
+  if (number != 1) return;
+  // The frame has minimised the window already; hidden, it leaves the taskbar and keeps
+  // only its tray icon.
+  MainUi().Hide();
+}
+
+void OnFrameEvent0(int) {}
+
+void ShowMainWindow() { MainUi().ShowCentred(); }
+
+void OnTrayEvent(int kind) {
+  switch (kind) {
+    case 1:
+    case 2:
+      ShowMainWindow();
+      break;
+    case 3: {
+      POINT pt;
+      GetCursorPos(&pt);
+      TrayMenu().Popup(MainWindowHandle(), pt.x + 3, pt.y + 3);
+      break;
+    }
+  }
+}
+
+bool OnMainWindowClosing() {
+  if (BusyState != 2) return true;
+  return kit::MsgBox("正在下载系统中，关闭程序将会中断下载！", "提示", kit::MsgButtons::OkCancel);
+}
+
+void OnMainWindowDestroyed() {
+  MainTray().Remove();
+  EngineUnInit();
+  PostQuitMessage(0);
+}
+
+void OnTrayMenuExit() {
+  kit::TraceLine("Exit");
+  if (EngineStopTask(DownloadTaskHandle) == 0) EngineForceStopTask(DownloadTaskHandle);
+  EngineUnInit();
+  int pid = FindProcessIdByName("MiniThunderPlatform.exe", false);
+  if (pid) {
+    bool ended = TerminateProcessById(pid);
+    kit::TraceLine("TerminateHelper " + std::to_string(pid) + (ended ? " ok" : " failed"));
+  }
+  MainTray().Remove();
+  kit::ExitProgram(0);
+}

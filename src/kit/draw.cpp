@@ -1,0 +1,107 @@
+#include "kit/draw.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+namespace kit {
+namespace {
+int CALLBACK FaceFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// The first installed face of a list that suits a Chinese interface.
+const std::string& FaceName() {
+  static std::string face = [] {
+    const char* faces[] = {"微软雅黑", "Microsoft YaHei", "WenQuanYi Micro Hei", "宋体", "SimSun"};
+    HDC dc = GetDC(nullptr);
+    std::string chosen = "宋体";
+    for (const char* f : faces) {
+      LOGFONTA lf = {};
+      lf.lfCharSet = DEFAULT_CHARSET;
+      lstrcpynA(lf.lfFaceName, f, LF_FACESIZE);
+      bool found = false;
+      EnumFontFamiliesExA(dc, &lf, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
+      if (found) { chosen = f; break; }
+    }
+    ReleaseDC(nullptr, dc);
+    return chosen;
+  }();
+  return face;
+}
+}  // namespace
+
+HFONT UiFont(int pixelHeight, bool bold, bool underline) {
+  static std::mutex mu;
+  static std::map<std::tuple<int, bool, bool>, HFONT> cache;
+  std::lock_guard<std::mutex> lock(mu);
+  auto key = std::make_tuple(pixelHeight, bold, underline);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  LOGFONTA lf = {};
+  lf.lfHeight = -pixelHeight;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  lf.lfUnderline = underline;
+  lf.lfCharSet = GB2312_CHARSET;
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  lstrcpynA(lf.lfFaceName, FaceName().c_str(), LF_FACESIZE);
+  HFONT f = CreateFontIndirectA(&lf);
+  cache[key] = f;
+  return f;
+}
+
+void FillSolid(HDC dc, const RECT& rc, COLORREF color) {
+  COLORREF old = SetBkColor(dc, color);
+  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  SetBkColor(dc, old);
+}
+
+void FillGradient(HDC dc, const RECT& rc, COLORREF top, COLORREF bottom) {
+  TRIVERTEX v[2] = {};
+  v[0].x = rc.left; v[0].y = rc.top;
+  v[0].Red = GetRValue(top) << 8; v[0].Green = GetGValue(top) << 8; v[0].Blue = GetBValue(top) << 8;
+  v[1].x = rc.right; v[1].y = rc.bottom;
+  v[1].Red = GetRValue(bottom) << 8; v[1].Green = GetGValue(bottom) << 8; v[1].Blue = GetBValue(bottom) << 8;
+  GRADIENT_RECT g = {0, 1};
+  GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_V);
+}
+
+void FillRound(HDC dc, const RECT& rc, int radius, COLORREF fill, COLORREF border) {
+  HBRUSH brush = CreateSolidBrush(fill);
+  HPEN pen = border == kNoBorder ? static_cast<HPEN>(GetStockObject(NULL_PEN)) : CreatePen(PS_SOLID, 1, border);
+  HGDIOBJ ob = SelectObject(dc, brush), op = SelectObject(dc, pen);
+  int extra = border == kNoBorder ? 1 : 0;  // a null pen draws one pixel short
+  RoundRect(dc, rc.left, rc.top, rc.right + extra, rc.bottom + extra, radius * 2, radius * 2);
+  SelectObject(dc, ob);
+  SelectObject(dc, op);
+  DeleteObject(brush);
+  if (border != kNoBorder) DeleteObject(pen);
+}
+
+void DrawTextIn(HDC dc, std::string_view text, RECT rc, COLORREF color, HFONT font, UINT format) {
+  HGDIOBJ old = SelectObject(dc, font);
+  int mode = SetBkMode(dc, TRANSPARENT);
+  COLORREF oc = SetTextColor(dc, color);
+  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &rc, format | DT_NOPREFIX);
+  SetTextColor(dc, oc);
+  SetBkMode(dc, mode);
+  SelectObject(dc, old);
+}
+
+PaintBuffer::PaintBuffer(HDC target, int width, int height) : target_(target), w_(width), h_(height) {
+  mem_ = CreateCompatibleDC(target);
+  bmp_ = CreateCompatibleBitmap(target, width > 0 ? width : 1, height > 0 ? height : 1);
+  old_ = SelectObject(mem_, bmp_);
+}
+
+PaintBuffer::~PaintBuffer() {
+  SetViewportOrgEx(mem_, 0, 0, nullptr);
+  BitBlt(target_, 0, 0, w_, h_, mem_, 0, 0, SRCCOPY);
+  SelectObject(mem_, old_);
+  DeleteObject(bmp_);
+  DeleteDC(mem_);
+}
+
+}  // namespace kit

@@ -1,0 +1,46 @@
+// Small GDI helpers shared by the controls. Fonts are cached for the process; every other
+// GDI object made here is released before the call returns.
+#pragma once
+#include <windows.h>
+
+#include <string_view>
+
+namespace kit {
+
+// The interface font at a pixel height (cached, never freed by callers).
+HFONT UiFont(int pixelHeight, bool bold = false, bool underline = false);
+
+void FillSolid(HDC dc, const RECT& rc, COLORREF color);
+// Vertical gradient from `top` to `bottom` colour.
+void FillGradient(HDC dc, const RECT& rc, COLORREF top, COLORREF bottom);
+inline constexpr COLORREF kNoBorder = 0xFFFFFFFF;
+// Rounded rectangle; `border` kNoBorder for none.
+void FillRound(HDC dc, const RECT& rc, int radius, COLORREF fill, COLORREF border = kNoBorder);
+// Text in a rectangle with DrawText flags, transparent background.
+void DrawTextIn(HDC dc, std::string_view text, RECT rc, COLORREF color, HFONT font, UINT format);
+
+// Double buffering for WM_PAINT: draw into dc(), copied to the target on destruction.
+class PaintBuffer {
+ public:
+  PaintBuffer(HDC target, int width, int height);
+  ~PaintBuffer();
+  PaintBuffer(const PaintBuffer&) = delete;
+  PaintBuffer& operator=(const PaintBuffer&) = delete;
+  HDC dc() const { return mem_; }
+
+ private:
+  HDC target_, mem_;
+  HBITMAP bmp_;
+  HGDIOBJ old_;
+  int w_, h_;
+};
+
+// Colours of the look.
+inline constexpr COLORREF kMainBlue = 0xE4A43E;    // RGB 62,164,228
+inline constexpr COLORREF kDarkBlue = 0xC07A1E;    // RGB 30,122,192
+inline constexpr COLORREF kTextGrey = 0x606060;
+inline constexpr COLORREF kLightGrey = 0xEEEEEE;
+inline constexpr COLORREF kBorderGrey = 0xD8D8D8;
+inline constexpr COLORREF kPageColor = 0xFFFFFF;
+
+}  // namespace kit

@@ -1,0 +1,115 @@
+#include "kit/frame.h"
+
+#include "kit/artwork.h"
+#include "kit/control_name.h"
+#include "kit/draw.h"
+#include "kit/window.h"
+
+namespace kit {
+
+// One of the frame's control buttons: 1 minimise, 2 close.
+class FrameButton : public Control {
+ public:
+  FrameButton(Frame& frame, const ControlDesc& d, int number) : Control(frame.Owner(), d), frame_(frame), number_(number) {}
+
+ protected:
+  bool Opaque() const override { return true; }
+  bool WantsHandCursor() const override { return true; }
+  void OnClicked() override { frame_.ButtonClicked(number_); }
+  void Paint(HDC dc, const RECT& rc) override {
+    RECT b = Bounds();
+    int saved = SaveDC(dc);
+    SetViewportOrgEx(dc, -b.left, -b.top, nullptr);
+    RECT fr;
+    GetClientRect(frame_.Hwnd(), &fr);
+    frame_.PaintFrame(dc, fr);
+    RestoreDC(dc, saved);
+    if (Pressed() || Hot()) FillRound(dc, rc, 3, number_ == 2 ? 0x3C3CE0 : 0xF2C27A);
+    HPEN pen = CreatePen(PS_SOLID, 2, 0xFFFFFF);
+    HGDIOBJ old = SelectObject(dc, pen);
+    int cx = rc.right / 2, cy = rc.bottom / 2;
+    if (number_ == 1) {
+      MoveToEx(dc, cx - 6, cy + 4, nullptr);
+      LineTo(dc, cx + 7, cy + 4);
+    } else {
+      MoveToEx(dc, cx - 5, cy - 5, nullptr);
+      LineTo(dc, cx + 6, cy + 6);
+      MoveToEx(dc, cx + 5, cy - 5, nullptr);
+      LineTo(dc, cx - 6, cy + 6);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+
+ private:
+  Frame& frame_;
+  int number_;
+};
+
+Frame::Frame(Window& owner, const ControlDesc& desc) : Control(owner, desc) {}
+Frame::~Frame() = default;
+
+HWND Frame::CreateHandle(HWND parent) {
+  HWND h = Control::CreateHandle(parent);
+  if (!h) return nullptr;
+  int w = Bounds().right - Bounds().left;
+  struct Spec {
+    const char* suffix;
+    int number, left;
+  } specs[] = {{".最小化", 1, w - 78}, {".关闭", 2, w - 42}};
+  for (const Spec& s : specs) {
+    std::string name = Name() + s.suffix;
+    ControlDesc d{name.c_str(), Kind::Button, 0, s.left, 6, 34, 26, ""};
+    auto b = std::make_unique<FrameButton>(*this, d, s.number);
+    HWND bh = b->CreateHandle(h);
+    if (bh) {
+      SetControlName(bh, name);
+      SetWindowPos(bh, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    buttons_.push_back(std::move(b));
+  }
+  return h;
+}
+
+void Frame::PaintFrame(HDC dc, const RECT& rc) {
+  auto art = Skin().empty() ? nullptr : Artwork(Skin());
+  if (art && !art->frames.empty()) {
+    art->frames[0]->Draw(dc, 0, 0, art->Width(), art->Height());
+  } else {
+    FillSolid(dc, rc, kPageColor);
+    RECT band = {0, 0, rc.right, kTitleHeight + 80};
+    FillGradient(dc, band, 0xE8A53A, 0xC9821F);
+  }
+  // The caption beside the mark that the artwork leaves room for.
+  std::string text = Text();
+  RECT tr = {74, 16, rc.right - 120, 58};
+  DrawTextIn(dc, text, tr, Color(), UiFont(24, true), DT_SINGLELINE | DT_VCENTER);
+}
+
+void Frame::ButtonClicked(int number) {
+  HWND top = GetAncestor(Hwnd(), GA_ROOT);
+  if (number == 1) {
+    ShowWindow(top, SW_MINIMIZE);
+    Owner().RaiseFrameButton(*this, 1);
+  } else {
+    Owner().RaiseFrameButton(*this, number);
+    SendMessageA(top, WM_CLOSE, 0, 0);
+  }
+}
+
+bool Frame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  result = 0;
+  if (msg == WM_LBUTTONDOWN && HIWORD(lp) < kTitleHeight) {
+    // Dragging the title area moves the window.
+    ReleaseCapture();
+    SendMessageA(GetAncestor(Hwnd(), GA_ROOT), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    return true;
+  }
+  if (msg == WM_LBUTTONDBLCLK) {
+    Owner().RaiseFrameEvent0(*this, 0);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace kit

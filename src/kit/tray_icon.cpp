@@ -1,0 +1,126 @@
+#include "kit/tray_icon.h"
+
+#include <shellapi.h>
+
+#include "kit/control.h"
+#include "kit/control_name.h"
+
+namespace kit {
+namespace {
+constexpr UINT kIconId = 1;
+constexpr char kTrayClass[] = "TolvrikTray";
+}
+
+TrayIcon::~TrayIcon() {
+  if (hwnd_ && IsWindow(hwnd_)) {
+    Remove();
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+  }
+}
+
+LRESULT CALLBACK TrayIcon::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<TrayIcon*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+  static const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+  if (self && msg == kTrayMessage) {
+    int kind = 0;
+    switch (LOWORD(lp)) {
+      case WM_LBUTTONUP: kind = 1; break;
+      case WM_LBUTTONDBLCLK: kind = 2; break;
+      case WM_RBUTTONUP:
+      case WM_CONTEXTMENU: kind = 3; break;
+    }
+    if (kind && self->onEvent_) self->onEvent_(kind);
+    return 0;
+  }
+  if (self && msg == taskbarCreated) {
+    if (self->added_) {
+      self->added_ = false;
+      self->Notify(NIM_ADD) && (self->added_ = true);
+      SetPropA(h, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(self->added_ ? 1 : 0)));
+    }
+    return 0;
+  }
+  if (msg == WM_NCDESTROY) {
+    if (self) {
+      self->Remove();
+      self->hwnd_ = nullptr;
+    }
+    ClearControlName(h);
+    RemovePropA(h, kValueProp);
+  }
+  return DefWindowProcA(h, msg, wp, lp);
+}
+
+bool TrayIcon::Notify(DWORD what) {
+  NOTIFYICONDATAA nid = {};
+  nid.cbSize = NOTIFYICONDATAA_V2_SIZE;  // understood from XP on
+  nid.hWnd = hwnd_;
+  nid.uID = kIconId;
+  nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  nid.uCallbackMessage = kTrayMessage;
+  nid.hIcon = icon_;
+  lstrcpynA(nid.szTip, tip_.c_str(), sizeof nid.szTip);
+  return Shell_NotifyIconA(what, &nid) != FALSE;
+}
+
+bool TrayIcon::Add(HWND owner, HICON icon, std::string_view tip) {
+  if (!hwnd_) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kTrayClass;
+    RegisterClassA(&wc);
+    hwnd_ = CreateWindowExA(0, kTrayClass, "", WS_CHILD, 0, 0, 0, 0, owner, nullptr, wc.hInstance, nullptr);
+    if (!hwnd_) return false;
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetControlName(hwnd_, kTrayWindowName);
+  }
+  icon_ = icon;
+  tip_.assign(tip);
+  SetWindowTextA(hwnd_, tip_.c_str());
+  if (added_) Notify(NIM_DELETE);
+  added_ = Notify(NIM_ADD);
+  SetPropA(hwnd_, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(added_ ? 1 : 0)));
+  return added_;
+}
+
+void TrayIcon::SetTip(std::string_view tip) {
+  tip_.assign(tip);
+  if (!hwnd_) return;
+  SetWindowTextA(hwnd_, tip_.c_str());
+  if (added_) Notify(NIM_MODIFY);
+}
+
+void TrayIcon::Remove() {
+  if (!added_) return;
+  Notify(NIM_DELETE);
+  added_ = false;
+  if (hwnd_) SetPropA(hwnd_, kValueProp, nullptr);
+}
+
+void PopupMenu::Add(std::string_view text, std::function<void()> fn) {
+  items_.push_back(Item{std::string(text), std::move(fn), false});
+}
+
+void PopupMenu::AddSeparator() { items_.push_back(Item{std::string(), nullptr, true}); }
+
+void PopupMenu::Popup(HWND owner, int x, int y) {
+  HMENU menu = CreatePopupMenu();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].separator)
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    else
+      AppendMenuA(menu, MF_STRING, i + 1, items_[i].text.c_str());
+  }
+  // The usual dance so the menu closes when the user clicks elsewhere.
+  SetForegroundWindow(owner);
+  UINT chosen = TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr);
+  PostMessageA(owner, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+  if (chosen >= 1 && chosen <= items_.size() && items_[chosen - 1].fn) {
+    auto fn = items_[chosen - 1].fn;  // the handler may replace the menu
+    fn();
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,24 @@
+// Test double for bcdedit.exe: appends its arguments (the command line after the program
+// name, leading blanks dropped, other blanks kept) as one line to the file that
+// TOLVRIK_BCDEDIT_RECORD names, and exits with the code in TOLVRIK_BCDEDIT_EXIT (default 0).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "deploy/bootlib/command_tail.h"
+
+int main() {
+  std::string tail = bootlib::CommandTail(GetCommandLineA());
+  size_t start = tail.find_first_not_of(" \t");
+  tail = start == std::string::npos ? std::string() : tail.substr(start);
+  if (const char* record = std::getenv("TOLVRIK_BCDEDIT_RECORD")) {
+    if (FILE* f = std::fopen(record, "ab")) {
+      std::fputs((tail + "\r\n").c_str(), f);
+      std::fclose(f);
+    }
+  }
+  const char* code = std::getenv("TOLVRIK_BCDEDIT_EXIT");
+  return code ? std::atoi(code) : 0;
+}
