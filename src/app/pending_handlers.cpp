@@ -3,8 +3,6 @@
 #include "app/handlers.h"
 #include "kit/test_hooks.h"
 
-void OnStartCheckClicked() { kit::TraceLine("pending OnStartCheckClicked"); }
-void OnToolsTabClicked() { kit::TraceLine("pending OnToolsTabClicked"); }
 void OnInstallNextClicked() { kit::TraceLine("pending OnInstallNextClicked"); }
 void OnPreInstallBackupClicked() { kit::TraceLine("pending OnPreInstallBackupClicked"); }
 void OnRefreshCatalogClicked() { kit::TraceLine("pending OnRefreshCatalogClicked"); }

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/message_pump.h"
 #include "app/system_paths.h"
+#include "kit/ui_channel.h"
 #include "recording_view.h"
 #include "support/test_paths.h"
 
@@ -72,6 +73,7 @@ TEST(InfoWorker, FillsTheFiveLabelsOfEachPage) {
   info.osName = "Windows 7";
   MachineInfo = &info;
 
+  kit::SetUiThread();  // this thread plays the UI thread the workers post to
   checks::StartInfoWorker(checks::CheckPage::Reinstall);
   checks::StartInfoWorker(checks::CheckPage::Tools);
   const DWORD t0 = GetTickCount();

@@ -1,6 +1,7 @@
 #include "app/checks/check_rows.h"
 
 #include "app/checks/check_services.h"
+#include "app/checks/main_window_check_views.h"
 #include "app/globals.h"
 
 namespace checks {
@@ -73,6 +74,9 @@ CheckPageView* g_views[2] = {};
 }
 
 void SetCheckPageView(CheckPage page, CheckPageView* view) { g_views[static_cast<int>(page)] = view; }
-CheckPageView* GetCheckPageView(CheckPage page) { return g_views[static_cast<int>(page)]; }
+CheckPageView* GetCheckPageView(CheckPage page) {
+  CheckPageView* view = g_views[static_cast<int>(page)];
+  return view ? view : MainWindowCheckView(page);
+}
 
 }  // namespace checks

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/message_pump.h"
 #include "app/system_paths.h"
+#include "kit/message_box.h"
 
 namespace checks {
 
@@ -50,9 +51,7 @@ CheckServices DefaultCheckServices() {
   s.isUserAnAdmin = CallIsUserAnAdmin;
   s.pathExists = PathExistsBySearch;
   s.initDownloadEngine = [] { return InitEngine(Engine); };
-  s.showMessage = [](const std::string& text) {
-    MessageBoxA(nullptr, text.c_str(), "信息：", MB_OK | MB_TASKMODAL);
-  };
+  s.showMessage = [](const std::string& text) { kit::MsgBox(text); };
   s.startInfoWorker = StartInfoWorker;
   return s;
 }

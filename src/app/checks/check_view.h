@@ -33,8 +33,8 @@ class CheckPageView {
   virtual void ShowPage() = 0;
 };
 
-// The views the handlers work on; null until the main window binds them (the handlers then do
-// nothing).
+// The view the handlers work on: the one set here (tests), else the main window's; null when
+// there is neither (the handlers then do nothing).
 void SetCheckPageView(CheckPage page, CheckPageView* view);
 CheckPageView* GetCheckPageView(CheckPage page);
 

@@ -2,41 +2,16 @@
 
 #include "app/globals.h"
 #include "app/system_paths.h"
+#include "kit/ui_channel.h"
 
 namespace checks {
 namespace {
-const UINT kInfoReady = WM_APP + 1;
-HWND g_sink = nullptr;  // message-only window of the UI thread
-
-struct PostedInfo {
-  CheckPage page;
-  SystemInfoTexts texts;
-};
-
-LRESULT CALLBACK SinkProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == kInfoReady) {
-    auto* info = reinterpret_cast<PostedInfo*>(l);
-    if (CheckPageView* view = GetCheckPageView(info->page)) view->SetInfoTexts(info->texts);
-    delete info;
-    return 0;
-  }
-  return DefWindowProcA(h, m, w, l);
-}
-
-void EnsureSink() {
-  if (g_sink) return;
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = SinkProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "TolvrikCheckInfoSink";
-  RegisterClassA(&wc);
-  g_sink = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
-                         nullptr);
-}
-
+// On the worker: reads the system, then hands the texts to the UI thread without waiting.
 void PostInfo(CheckPage page) {
-  auto* info = new PostedInfo{page, ReadSystemInfoTexts()};
-  if (!g_sink || !PostMessageA(g_sink, kInfoReady, 0, reinterpret_cast<LPARAM>(info))) delete info;
+  SystemInfoTexts texts = ReadSystemInfoTexts();
+  kit::RunOnUi([page, texts] {
+    if (CheckPageView* view = GetCheckPageView(page)) view->SetInfoTexts(texts);
+  });
 }
 }  // namespace
 
@@ -52,7 +27,6 @@ SystemInfoTexts ReadSystemInfoTexts() {
 }
 
 void StartInfoWorker(CheckPage page) {
-  EnsureSink();
   LPTHREAD_START_ROUTINE entry =
       page == CheckPage::Reinstall ? CheckPageInfoThreadEntry : ToolsPageInfoThreadEntry;
   if (HANDLE h = CreateThread(nullptr, 0, entry, nullptr, 0, nullptr)) CloseHandle(h);
