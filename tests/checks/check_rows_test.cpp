@@ -298,6 +298,28 @@ TEST(CheckRows, StartButtonsAreGuardedByBusyState) {
   }
 }
 
+TEST(CheckRows, RunEndsWhenThePageGoesDuringAWait) {
+  // The main window closed while a run waits: no later stage runs, the engine is not
+  // started again after its shutdown, and the program is idle.
+  struct Case {
+    CheckPage page;
+    int atWait;  // 1-based wait during which the page goes
+  } cases[] = {{P2, 3}, {P2, 9}, {P2, 50}, {P2, 108}, {P6, 3}, {P6, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.atWait) + (c.page == P2 ? " (page 2)" : " (page 6)"));
+    Bench b;
+    int waits = 0;
+    b.onWait = [&] {
+      if (++waits == c.atWait) checks::SetCheckPageView(c.page, nullptr);
+    };
+    b.Run(c.page);
+    EXPECT_EQ(waits, c.atWait);
+    EXPECT_EQ(b.log.back(), "wait " + Entries(b.log, "wait ").back());
+    EXPECT_TRUE(Entries(b.log, "init").empty());
+    EXPECT_EQ(BusyState, 0);
+  }
+}
+
 TEST(CheckRows, UnboundPageDoesNothing) {
   Bench b;
   checks::SetCheckPageView(P2, nullptr);

@@ -21,6 +21,13 @@ bool NavigationGuardAllows() {
   return BusyState == 0;
 }
 
+bool WaitOnPage(CheckPage page, int ms) {
+  Services().delay(ms);
+  if (GetCheckPageView(page)) return true;
+  BusyState = 0;
+  return false;
+}
+
 void ResetCheckPage(CheckPageView& view) {
   const int rows = view.RowCount();
   for (int r = 0; r < rows; ++r) view.SetRowColour(r, kGreyText);
@@ -47,7 +54,7 @@ bool RunHardwareRow(CheckPageView& view, CheckPage page) {
   view.SetRowIcon(kHardwareRow, StatusIcon::Loading);
   s.startInfoWorker(page);
   for (int k = 1; k <= 8; ++k) {
-    s.delay(200);
+    if (!WaitOnPage(page, 200)) return false;
     view.SetRowText(kHardwareRow, kHardwareStages[k - 1]);
     if (k == 5) {
       *FixedDriveList = s.listFixedDrives();

@@ -19,6 +19,10 @@ void ResetCheckPage(CheckPageView& view);
 // run is over (BusyState is back to 0).
 bool RunHardwareRow(CheckPageView& view, CheckPage page);
 
+// A pacing wait. False when the page has gone meanwhile (the main window was closed during
+// the wait): the run then ends at once, with BusyState back to 0.
+bool WaitOnPage(CheckPage page, int ms);
+
 // Ends the run with the row's failure: error icon, red text, BusyState 0.
 void FailRow(CheckPageView& view, int row, const std::string& text);
 void PassRow(CheckPageView& view, int row, const std::string& text);

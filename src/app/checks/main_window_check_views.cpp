@@ -68,7 +68,7 @@ class MainWindowView : public CheckPageView {
 
 CheckPageView* MainWindowCheckView(CheckPage page) {
   static MainWindowView reinstall(kReinstall), tools(kTools);
-  if (!MainWindowHandle()) return nullptr;
+  if (!MainWindowHandle() || !MainUi().Alive()) return nullptr;
   return page == CheckPage::Reinstall ? &reinstall : &tools;
 }
 

@@ -41,7 +41,7 @@ void RunComponentCheck() {
   if (!view) return;
   CheckServices& s = Services();
   view->SetRowIcon(kComponentRow, StatusIcon::Loading);
-  s.delay(100);
+  if (!WaitOnPage(CheckPage::Reinstall, 100)) return;
   for (int k = 1; k <= 12; ++k) {
     const std::string name = kComponents[k - 1];
     const std::string path = (k == 1 ? "C:\\qrx\\" : "C:\\qrx\\download\\") + name;
@@ -51,7 +51,7 @@ void RunComponentCheck() {
     }
     view->SetRowText(kComponentRow, "云加速组件" + name);
     for (int i = 0; i < 8; ++i) {
-      s.delay(25);
+      if (!WaitOnPage(CheckPage::Reinstall, 25)) return;
       view->SetRowBar(kComponentRow, k * 100 / 12);
     }
   }
@@ -65,7 +65,7 @@ void RunDownloadEngineCheck() {
   CheckServices& s = Services();
   view->SetRowIcon(kNetworkRow, StatusIcon::Loading);
   for (int k = 1; k <= 6; ++k) {
-    s.delay(100);
+    if (!WaitOnPage(CheckPage::Reinstall, 100)) return;
     view->SetRowText(kNetworkRow, kNetworkStages[k - 1]);
     if (k == 5 && s.initDownloadEngine() == 0) {
       FailRow(*view, kNetworkRow, "初始化云加速组件失败！重启软件重试!");

@@ -26,12 +26,11 @@ void RunToolsHardwareCheck() {
 void RunToolsSoftwareCheck() {
   CheckPageView* view = View();
   if (!view) return;
-  CheckServices& s = Services();
   view->SetRowIcon(kSoftwareRow, StatusIcon::Loading);
-  s.delay(100);
+  if (!WaitOnPage(CheckPage::Tools, 100)) return;
   for (int k = 1; k <= 10; ++k) {
     view->SetRowText(kSoftwareRow, "正在检测软件组件" + std::to_string(k));
-    s.delay(200);
+    if (!WaitOnPage(CheckPage::Tools, 200)) return;
     view->SetRowBar(kSoftwareRow, k * 10);
   }
   PassRow(*view, kSoftwareRow, "软件检测已通过.");
