@@ -11,6 +11,7 @@ const char* const kHardwareStages[8] = {
     "正在检测显示器分辨率..",  "正在检测硬盘状态..",       "正在检测驱动程序安装情况..",
     "正在检测网卡信息..",      "正在检测管理权限...",
 };
+CheckPageView* g_views[2] = {};  // set by tests; else the main window's
 }  // namespace
 
 bool NavigationGuardAllows() {
@@ -71,13 +72,6 @@ bool RunHardwareRow(CheckPageView& view, CheckPage page) {
   }
   PassRow(view, kHardwareRow, "硬件检测已通过.");
   return true;
-}
-
-}  // namespace checks
-
-namespace checks {
-namespace {
-CheckPageView* g_views[2] = {};
 }
 
 void SetCheckPageView(CheckPage page, CheckPageView* view) { g_views[static_cast<int>(page)] = view; }

@@ -8,10 +8,12 @@ using namespace checks;
 namespace {
 const int kComponentRow = 1, kNetworkRow = 2;
 
+// The download engine's files that start-up writes, in the order they are tested; the first
+// lies in C:\qrx\, the others in C:\qrx\download\.
 const char* const kComponents[12] = {
-    "xldl.dll",       "atl71.dll",   "dl_peer_id.dll", "download_engine.dll",
-    "id.dat",         "MiniThunderPlatform.exe",       "minizip.dll",
-    "msvcp71.dll",    "msvcr71.dll", "XLBugHandler.dll", "XLBugReport.exe",
+    "xldl.dll",    "atl71.dll",   "dl_peer_id.dll",   "download_engine.dll",
+    "id.dat",      "MiniThunderPlatform.exe",         "minizip.dll",
+    "msvcp71.dll", "msvcr71.dll", "XLBugHandler.dll", "XLBugReport.exe",
     "zlib1.dll",
 };
 
