@@ -450,6 +450,41 @@ def row_icon():
     save(small(img), "row_icon.png")
 
 
+def category_icons():
+    """The data windows' 24 x 24 pictures: documents, favorites and desktop."""
+    yellow, tab = (246, 190, 72, 255), (252, 214, 120, 255)
+
+    def folder():
+        img = big((24, 24))
+        d = ImageDraw.Draw(img)
+        glyph_folder(d, s(1), s(3), s(22), yellow, tab)
+        return img, d
+
+    img, d = folder()
+    # A person: head and shoulders.
+    d.ellipse(s((9.5, 8.5, 14.5, 13.5)), fill=WHITE + (255,))
+    d.pieslice(s((6.5, 13.5, 17.5, 24)), start=180, end=360, fill=WHITE + (255,))
+    save(small(img), "folder_person.png")
+
+    img, d = folder()
+    cx, cy, r1, r2 = s(12), s(14.5), s(5.5), s(2.3)
+    pts = []
+    for i in range(10):
+        a = math.radians(-90 + i * 36)
+        r = r1 if i % 2 == 0 else r2
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    d.polygon(pts, fill=WHITE + (255,))
+    save(small(img), "folder_star.png")
+
+    img = big((24, 24))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(s((2, 3, 22, 17)), radius=s(1.5), fill=(70, 86, 104, 255))
+    d.rectangle(s((3.5, 4.5, 20.5, 15.5)), fill=BLUE_LIGHT + (255,))
+    d.rectangle(s((10.5, 17, 13.5, 19.5)), fill=(70, 86, 104, 255))
+    d.rounded_rectangle(s((5, 19.5, 19, 22)), radius=s(1), fill=BLUE_DARK + (255,))
+    save(small(img), "desktop_screen.png")
+
+
 def ico(images, name):
     """An .ico of 32-bit images (BMP form with an empty AND mask)."""
     entries, blobs = [], []
@@ -533,6 +568,7 @@ def main():
     tile("tile_system_restore.png", "系统还原", "用备份的镜像把系统还原到备份时", icon_sys_restore, (126, 110, 214))
     status_icons()
     row_icon()
+    category_icons()
     app_icons()
     write_rc()
 

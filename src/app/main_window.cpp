@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/handlers.h"
 #include "app/main_window_layout.h"
+#include "deploy/deploy_windows.h"
 #include "kit/kit.h"
 #include "kit/test_hooks.h"
 
@@ -46,6 +47,19 @@ void BindHandlers(kit::Window& ui) {
       MainUi().Tab("选择夹EX1").SetPage(static_cast<int>(w));
       return 1;
     });
+  }
+  // TOLVRIK_TEST_OPEN=reboot:<section> opens the reboot prompt for that section once the
+  // window runs, on page 5 as after a finished download.
+  std::string open = kit::EnvText("TOLVRIK_TEST_OPEN");
+  if (open.rfind("reboot:", 0) == 0) {
+    UINT msg = RegisterWindowMessageA("TolvrikTestOpen");
+    ui.OnMessage(msg, [section = open.substr(7)](WPARAM, LPARAM) -> LRESULT {
+      *SelectedSection = section;
+      MainUi().Tab("选择夹EX1").SetPage(5);
+      ShowRebootPrompt();
+      return 0;
+    });
+    PostMessageA(ui.Hwnd(), msg, 0, 0);
   }
 }
 }  // namespace

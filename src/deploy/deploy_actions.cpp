@@ -1,15 +1,12 @@
 #include "deploy/deploy_actions.h"
 
-#include <windows.h>
-
 #include "app/system_paths.h"
 #include "deploy/disk_numbers.h"
+#include "kit/message_box.h"
 
 namespace {
 
-void ShowInformation(const std::string& text) {
-  MessageBoxA(nullptr, text.c_str(), "信息：", MB_OK | MB_TASKMODAL);
-}
+void ShowInformation(const std::string& text) { kit::MsgBox(text); }
 
 const DeployActions kMachine = {GetSystemDriveRoot, GetGhostDiskNumber, GetPartitionNumber,
                                 GetWindowsVersionCode, CallBootLibrary, ShowInformation};

@@ -1,8 +1,7 @@
-// The deployment's modal windows, opened by the main window's flows.
+// The deployment's modal windows. The system backup and restore windows are opened from the
+// tools tiles through OpenSystemBackupWindow and OpenSystemRestoreWindow (app/handlers.h).
 #pragma once
 
-// "系统即将重新启动": counts down, then deploys the reinstall of SelectedSection.
+// "系统即将重新启动": counts down, then deploys the reinstall of SelectedSection and starts
+// "shutdown -r -s". Returns when the prompt has closed.
 void ShowRebootPrompt();
-// "系统备份" and "还原系统", opened from the tools tiles.
-void ShowSystemBackupWindow();
-void ShowSystemRestoreWindow();

@@ -169,6 +169,10 @@ LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PRINTCLIENT:
       PaintWindow(reinterpret_cast<HDC>(wp));
       return 0;
+    case WM_NCHITTEST:
+      // On the edge of a resizable skinned window the window below answers (it sizes itself).
+      if (owner_.SizingEdge(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return HTTRANSPARENT;
+      break;
     case WM_MOUSEMOVE:
       if (!tracking_) {
         TRACKMOUSEEVENT t = {sizeof t, TME_LEAVE, hwnd_, 0};

@@ -151,6 +151,9 @@ bool Window::Build() {
   if (desc_.inTaskbar) ex |= WS_EX_APPWINDOW;
   RECT r = {0, 0, desc_.width, desc_.height};
   AdjustWindowRectEx(&r, style, FALSE, ex);
+  // The system sizes only windows with a sizing frame; a skinned one keeps no room for it
+  // (WM_NCCALCSIZE) and finds its edges itself (WM_NCHITTEST).
+  if (SkinnedResizable()) style |= WS_THICKFRAME;
   int w = r.right - r.left, h = r.bottom - r.top;
   int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   for (const ControlDesc& d : desc_.controls) {
@@ -314,6 +317,27 @@ RECT Window::ScreenRect() const {
   return r;
 }
 
+int Window::SizingEdge(POINT pt) const {
+  if (!SkinnedResizable() || !hwnd_) return 0;
+  constexpr int kEdge = 4, kCorner = 8;
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  if (!PtInRect(&r, pt)) return 0;
+  bool left = pt.x < r.left + kEdge, right = pt.x >= r.right - kEdge;
+  bool top = pt.y < r.top + kEdge, bottom = pt.y >= r.bottom - kEdge;
+  bool nearLeft = pt.x < r.left + kCorner, nearRight = pt.x >= r.right - kCorner;
+  bool nearTop = pt.y < r.top + kCorner, nearBottom = pt.y >= r.bottom - kCorner;
+  if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
+  if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
+  if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
+  if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
+  if (left) return HTLEFT;
+  if (right) return HTRIGHT;
+  if (top) return HTTOP;
+  if (bottom) return HTBOTTOM;
+  return 0;
+}
+
 namespace {
 struct DisableList {
   HWND keep;
@@ -399,6 +423,16 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     return it->second(wp, lp);
   }
   switch (msg) {
+    case WM_NCCALCSIZE:
+      if (SkinnedResizable()) return 0;  // the client area is the whole window
+      break;
+    case WM_NCACTIVATE:
+      // Activation changes, but there is no system frame to repaint.
+      if (SkinnedResizable()) return DefWindowProcA(hwnd_, msg, wp, -1);
+      break;
+    case WM_NCHITTEST:
+      if (int edge = SizingEdge(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return edge;
+      break;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {

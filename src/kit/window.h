@@ -94,6 +94,9 @@ class Window : public std::enable_shared_from_this<Window> {
   void Destroy();
   // Window rectangle on the screen.
   RECT ScreenRect() const;
+  // For a resizable skinned window: the sizing hit-test code (HTLEFT ... HTBOTTOMRIGHT) of a
+  // screen point on its edge; 0 elsewhere and for other windows.
+  int SizingEdge(POINT screen) const;
 
   // Kit internals.
   void RaiseClick(Control& c);
@@ -116,6 +119,7 @@ class Window : public std::enable_shared_from_this<Window> {
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void PaintBackground(HDC dc, int page, POINT origin);
   bool Build();
+  bool SkinnedResizable() const { return desc_.resizable && desc_.style == WindowStyle::Skinned; }
 
   WindowDesc desc_;
   HWND hwnd_ = nullptr;

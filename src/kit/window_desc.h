@@ -71,6 +71,7 @@ struct WindowDesc {
   int pageCount;
   const char* background;        // artwork drawn over the client area (skinned), or null
   std::span<const ControlDesc> controls;
+  bool resizable = false;        // skinned: its edges size the window, as a system frame's would
 };
 
 }  // namespace kit

@@ -117,10 +117,7 @@ TEST_F(CheckPagesE2e, ReinstallRoadPassesAndLeadsToPage3) {
   EXPECT_LT(ms, 15000.0);
 
   ClickControl(main, "图片按钮EX6");
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return Value(main, "选择夹EX1") == 3 || Traced("pending OnInstallNextClicked"); }, 3000));
-  if (Value(main, "选择夹EX1") != 3)
-    std::printf("[ note    ] page 3's handler is still a stub: the click reached it\n");
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Value(main, "选择夹EX1") == 3; }, 3000));
 }
 
 TEST_F(CheckPagesE2e, ToolsRoadPassesAndLeadsToPage7) {

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""Makes the share panel's pictures (resources/share/) and their resource list (share.rc).
+
+Needs Debian's qrencode, python3-pil and fonts-wqy-microhei. The QR code holds the product's
+web site address, read from the program's source so the two cannot drift apart. Run it
+again after a change and commit what it writes.
+"""
+import io
+import os
+import re
+import subprocess
+
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+SITE_SOURCE = os.path.join(TOP, "src", "app", "startup.cpp")
+FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+SS = 4  # supersampling for smooth edges
+
+WHITE = (255, 255, 255)
+TEXT = (80, 80, 80)
+LINE = (228, 232, 236)
+BORDER = (190, 205, 220)
+BAND_TOP, BAND_BOTTOM = (72, 172, 234), (40, 138, 206)
+
+PANEL = (296, 198)
+TITLE_H = 26
+QR_BOX = (160, 167)
+TILE = (66, 79)
+
+
+def font(px):
+    return ImageFont.truetype(FONT, px, index=0)
+
+
+def site_address():
+    with open(SITE_SOURCE, encoding="utf-8") as f:
+        m = re.search(r'kSite\[\]\s*=\s*"([^"]+)"', f.read())
+    if not m:
+        raise SystemExit("no site address (kSite) in " + SITE_SOURCE)
+    return m.group(1)
+
+
+def save(img, name, **options):
+    img.save(os.path.join(HERE, name), **options)
+
+
+def frame():
+    """The panel's skin: a title band for the frame's buttons over a white body."""
+    w, h = PANEL
+    img = Image.new("RGB", PANEL, WHITE)
+    d = ImageDraw.Draw(img)
+    for y in range(TITLE_H):
+        t = y / (TITLE_H - 1)
+        d.line((0, y, w, y), fill=tuple(int(a + (b - a) * t) for a, b in zip(BAND_TOP, BAND_BOTTOM)))
+    d.rectangle((0, 0, w - 1, h - 1), outline=BORDER)
+    save(img, "share_frame.png", optimize=True)
+
+
+def qr_picture(site):
+    """The QR code of the site with a short instruction beneath it."""
+    png = subprocess.run(["qrencode", "-t", "PNG", "-l", "M", "-s", "4", "-m", "2", "-o", "-", site],
+                         check=True, stdout=subprocess.PIPE).stdout
+    code = Image.open(io.BytesIO(png)).convert("RGBA")
+    w, h = QR_BOX
+    if code.size[0] > w - 8:
+        raise SystemExit("QR code too large for the picture: %dx%d" % code.size)
+    img = Image.new("RGB", QR_BOX, WHITE)
+    img.paste(code, ((w - code.size[0]) // 2, 4), code)  # whole modules, never resampled
+    d = ImageDraw.Draw(img)
+    y = 4 + code.size[1] + 4
+    for line in ("微信扫一扫", "分享到朋友圈"):
+        d.text((w // 2, y), line, font=font(13), fill=TEXT, anchor="mt")
+        y += 18
+    save(img, "share_qr.png", optimize=True)
+
+
+# Our own icons: white shapes on a rounded square of the service's colour (supersampled units).
+def icon_bubble(d, n):
+    d.ellipse((n * 0.18, n * 0.22, n * 0.82, n * 0.72), fill=WHITE)
+    d.polygon([(n * 0.3, n * 0.62), (n * 0.26, n * 0.84), (n * 0.46, n * 0.7)], fill=WHITE)
+    for i in range(3):
+        cx = n * (0.36 + i * 0.14)
+        d.ellipse((cx - n * 0.04, n * 0.43, cx + n * 0.04, n * 0.51), fill=(230, 60, 50))
+
+
+def icon_waves(d, n):
+    cx, cy = n * 0.38, n * 0.62
+    d.ellipse((cx - n * 0.08, cy - n * 0.08, cx + n * 0.08, cy + n * 0.08), fill=WHITE)
+    for r in (0.24, 0.4):
+        d.arc((cx - n * r, cy - n * r, cx + n * r, cy + n * r), start=-90, end=0, fill=WHITE, width=int(n * 0.07))
+
+
+def icon_person(d, n):
+    d.ellipse((n * 0.34, n * 0.18, n * 0.66, n * 0.5), fill=WHITE)
+    d.pieslice((n * 0.2, n * 0.52, n * 0.8, n * 1.08), start=180, end=360, fill=WHITE)
+
+
+def icon_posts(d, n):
+    d.rounded_rectangle((n * 0.2, n * 0.22, n * 0.8, n * 0.7), radius=n * 0.08, fill=WHITE)
+    d.polygon([(n * 0.58, n * 0.68), (n * 0.7, n * 0.84), (n * 0.7, n * 0.68)], fill=WHITE)
+    for i in range(3):
+        y = n * (0.33 + i * 0.12)
+        d.rectangle((n * 0.3, y, n * (0.7 - 0.1 * (i == 2)), y + n * 0.05), fill=(48, 110, 230))
+
+
+def tile(name, label, color, painter):
+    """66 x 79: the service's icon with its name beneath, as a JPEG."""
+    w, h = TILE
+    icon = 44
+    big = Image.new("RGB", (icon * SS, icon * SS), WHITE)
+    d = ImageDraw.Draw(big)
+    d.rounded_rectangle((0, 0, icon * SS - 1, icon * SS - 1), radius=icon * SS // 5, fill=color)
+    painter(d, icon * SS)
+    img = Image.new("RGB", TILE, WHITE)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((1, 1, w - 2, h - 2), radius=6, outline=LINE)
+    img.paste(big.resize((icon, icon), Image.LANCZOS), ((w - icon) // 2, 8))
+    d.text((w // 2, 58), label, font=font(12), fill=TEXT, anchor="mt")
+    save(img, name, quality=95, subsampling=0)
+
+
+PICTURES = [
+    ("share_frame", "share_frame.png"),
+    ("share_qr", "share_qr.png"),
+    ("share_microblog", "share_microblog.jpg"),
+    ("share_im_microblog", "share_im_microblog.jpg"),
+    ("share_im", "share_im.jpg"),
+    ("share_forum", "share_forum.jpg"),
+]
+
+
+def resource_list():
+    with open(os.path.join(HERE, "share.rc"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("// Generated by resources/share/make_share_pictures.py: the share panel's pictures.\n")
+        for res, file in PICTURES:
+            f.write('%s RCDATA "share/%s"\n' % (res, file))
+
+
+def main():
+    frame()
+    qr_picture(site_address())
+    tile("share_microblog.jpg", "新浪微博", (230, 60, 50), icon_bubble)
+    tile("share_im_microblog.jpg", "腾讯微博", (32, 160, 200), icon_waves)
+    tile("share_im.jpg", "QQ好友", (18, 150, 240), icon_person)
+    tile("share_forum.jpg", "百度贴吧", (48, 110, 230), icon_posts)
+    resource_list()
+
+
+if __name__ == "__main__":
+    main()

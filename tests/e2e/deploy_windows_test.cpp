@@ -1,0 +1,243 @@
+// The reboot prompt and the system backup and restore windows in the real program under
+// Wine: what each writes at C:\ and which boot entry it makes. Under Wine C: is Ghost disk 1
+// partition 1 and the data drive D: is 1:2; restarts are recorded, not made.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "deploy_e2e_fixture.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using deploy_e2e::DeployE2E;
+using testing_paths::FileExists;
+using testing_paths::ReadFileBytes;
+
+const char kPrompt[] = "系统即将重新启动";
+const char kNotice[] =
+    "一键重装系统已部署完成，系统重启后马上进入自动重装界\r\n\r\n面。点击 “取消” 按钮将会撤销本次重装任务。";
+const char kReinstallLine[] = "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\Win7x64.gho:1,dst=1:1 -fx -sure -rb";
+const e2e::EnvList kOpenPrompt = {{"TOLVRIK_TEST_OPEN", "reboot:Win7x64"}};
+
+std::string Root(const char* file) { return bootlib_test::SystemRoot() + file; }
+
+void ExpectBootFilesAtRoot() {
+  for (const char* f : {"rdos.ima", "grldr", "menu.lst", "grldr.mbr"}) {
+    EXPECT_TRUE(FileExists(Root(f))) << f;
+    EXPECT_EQ(ReadFileBytes(Root(f)), ReadFileBytes(bootlib_test::PayloadFile(f))) << f;
+  }
+}
+
+// The prefix's reported Windows version, set for one test and put back afterwards.
+class WineVersion {
+ public:
+  explicit WineVersion(const char* version) {
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+    char old[64] = {};
+    DWORD size = sizeof old - 1, type = 0;
+    had_ = RegQueryValueExA(key_, "Version", nullptr, &type, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
+    old_ = old;
+    RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), lstrlenA(version) + 1);
+  }
+  ~WineVersion() {
+    if (had_) {
+      RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()), old_.size() + 1);
+    } else {
+      RegDeleteValueA(key_, "Version");
+    }
+    RegCloseKey(key_);
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  bool had_ = false;
+  std::string old_;
+};
+
+// --- 系统即将重新启动 ---
+
+TEST_F(DeployE2E, RebootPromptCountsDownAndRebootNowDeploysTheReinstallWithBcdEntry) {
+  StartProgram(kOpenPrompt);
+  HWND prompt = app.WaitForWindow(kPrompt);
+  ASSERT_NE(prompt, nullptr);
+  SIZE size = ClientSize(prompt);
+  EXPECT_EQ(size.cx, 371);
+  EXPECT_EQ(size.cy, 159);
+  LONG style = GetWindowLongA(prompt, GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_EQ(e2e::ControlText(prompt, "标签1"), kNotice);
+  EXPECT_EQ(e2e::ControlText(prompt, "按钮2"), "取消");
+  EXPECT_EQ(MainPage(), 5);
+  // One tick a second from 30 down.
+  EXPECT_TRUE(app.WaitForText(prompt, "按钮1", "立即重装30S", 5000)) << e2e::ControlText(prompt, "按钮1");
+  EXPECT_TRUE(app.WaitForText(prompt, "按钮1", "立即重装29S", 5000)) << e2e::ControlText(prompt, "按钮1");
+  Screenshot("reboot_prompt");
+
+  WaitForCarriedFiles();
+  e2e::Click(e2e::FindControl(prompt, "按钮1"));
+  ASSERT_TRUE(WaitForTraceLine("Run shutdown -r -s")) << Trace();
+  EXPECT_EQ(CommandFile(), kReinstallLine);
+  ExpectBootFilesAtRoot();
+  EXPECT_EQ(bootlib_test::ReadLines(BcdeditRecord(scratch)), bootlib_test::ExpectedBcdeditArguments());
+  EXPECT_FALSE(FileExists(Root("boot.ini")));
+  EXPECT_EQ(TraceCount("Deploy reinstall"), 1) << Trace();
+  EXPECT_EQ(TraceCount("ExitWindowsEx EWX_REBOOT"), 1) << Trace();
+  EXPECT_EQ(TraceCount("Run shutdown -r -s"), 1) << Trace();
+}
+
+const char kBootIni[] =
+    "[boot loader]\r\n"
+    "timeout=30\r\n"
+    "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r\n"
+    "[operating systems]\r\n"
+    "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" /fastdetect\r\n";
+
+TEST_F(DeployE2E, RebootPromptOnWindowsXpEditsBootIniInstead) {
+  WineVersion xp("winxp");
+  ASSERT_TRUE(testing_paths::WriteFileBytes(Root("boot.ini"), kBootIni));
+  StartProgram(kOpenPrompt);
+  HWND prompt = app.WaitForWindow(kPrompt);
+  ASSERT_NE(prompt, nullptr);
+  WaitForCarriedFiles();
+  e2e::Click(e2e::FindControl(prompt, "按钮1"));
+  ASSERT_TRUE(WaitForTraceLine("Run shutdown -r -s")) << Trace();
+  EXPECT_EQ(CommandFile(), kReinstallLine);
+  ExpectBootFilesAtRoot();
+  EXPECT_EQ(ReadFileBytes(Root("boot.in_")), kBootIni);
+  std::string ini = ReadFileBytes(Root("boot.ini"));
+  std::string grldr = Root("grldr");
+  EXPECT_NE(ini.find("default=" + grldr + "\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("timeout=5\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find(grldr + "=\"Tolvrik一键重装系统\"\r\n"), std::string::npos) << ini;
+  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot-configuration entry on XP";
+}
+
+TEST_F(DeployE2E, RebootPromptCancelClosesShowsPageOneAndWritesNothing) {
+  StartProgram(kOpenPrompt);
+  HWND prompt = app.WaitForWindow(kPrompt);
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return MainPage() == 5; }, 5000));
+  e2e::Click(e2e::FindControl(prompt, "按钮2"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(prompt); }, 10000));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return MainPage() == 1; }, 5000)) << MainPage();
+  Sleep(1500);  // a tick that would still come
+  EXPECT_EQ(Trace().find("Deploy"), std::string::npos) << Trace();
+  EXPECT_FALSE(FileExists(Root("ghostwj.bat")));
+  EXPECT_FALSE(FileExists(Root("grldr")));
+}
+
+TEST_F(DeployE2E, RebootPromptCloseButtonAndEscCloseWithoutDeployingOnPageFive) {
+  struct Case {
+    const char* name;
+    void (*close)(HWND prompt);
+  } cases[] = {
+      {"close button", [](HWND p) { PostMessageA(p, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Esc", [](HWND p) { e2e::PressKey(e2e::FindControl(p, "按钮1"), VK_ESCAPE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartProgram(kOpenPrompt);
+    HWND prompt = app.WaitForWindow(kPrompt);
+    ASSERT_NE(prompt, nullptr);
+    c.close(prompt);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(prompt); }, 10000));
+    Sleep(1500);
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_EQ(MainPage(), 5);
+    EXPECT_EQ(Trace().find("Deploy"), std::string::npos) << Trace();
+    EXPECT_FALSE(FileExists(Root("ghostwj.bat")));
+    app.Kill();
+  }
+}
+
+// --- 系统备份 ---
+
+TEST_F(DeployE2E, SystemBackupWindowNamesDriveCAndConfirmWritesTheBackupLine) {
+  StartProgram();
+  HWND backup = OpenFromTile("图片按钮EX11", "系统备份");
+  ASSERT_NE(backup, nullptr);
+  SIZE size = ClientSize(backup);
+  EXPECT_EQ(size.cx, 380);
+  EXPECT_EQ(size.cy, 177);
+  EXPECT_EQ(e2e::ControlText(backup, "标签1"), "即将把C盘（1:1）系统备份到D:\\marvosk\\qrx.gho");
+  EXPECT_EQ(e2e::ControlText(backup, "标签2"), "【确定】 重启自动备份       【取消】 撤销本次操作");
+  Screenshot("system_backup");
+
+  WaitForCarriedFiles();
+  e2e::Click(e2e::FindControl(backup, "按钮1"));
+  ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
+  EXPECT_EQ(CommandFile(), "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\marvosk\\qrx.gho -sure -fro -rb -z");
+  ExpectBootFilesAtRoot();
+  EXPECT_EQ(bootlib_test::ReadLines(BcdeditRecord(scratch)), bootlib_test::ExpectedBcdeditArguments());
+  EXPECT_EQ(TraceCount("Run shutdown -r -s"), 0);
+  EXPECT_TRUE(IsWindow(backup)) << "the window stays open";
+
+  e2e::Click(e2e::FindControl(backup, "按钮2"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(backup); }, 10000));
+}
+
+// --- 还原系统 ---
+
+class RestoreE2E : public DeployE2E {
+ protected:
+  void SetUp() override {
+    DeployE2E::SetUp();
+    CreateDirectoryA("D:\\marvosk", nullptr);
+    DeleteFileA(kImage);
+  }
+  void TearDown() override {
+    DeployE2E::TearDown();
+    DeleteFileA(kImage);
+  }
+  static constexpr const char* kImage = "D:\\marvosk\\qrx.gho";
+};
+
+TEST_F(RestoreE2E, WithoutBackupRedNoticeThenChosenFileRestoresIt) {
+  StartProgram({{"TOLVRIK_OPEN_FILE", "D:\\img\\sys.gho"}});
+  HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
+  ASSERT_NE(restore, nullptr);
+  SIZE size = ClientSize(restore);
+  EXPECT_EQ(size.cx, 400);
+  EXPECT_EQ(size.cy, 191);
+  EXPECT_EQ(e2e::ControlText(restore, "编辑框1"), "未发现备份系统，请备份系统后使用！");
+  EXPECT_EQ(TextColor(restore, "编辑框1"), 255u);
+  EXPECT_FALSE(Enabled(restore, "按钮2"));
+  Screenshot("system_restore_no_backup");
+
+  e2e::Click(e2e::FindControl(restore, "按钮1"));
+  EXPECT_TRUE(app.WaitForText(restore, "编辑框1", "D:\\img\\sys.gho"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Enabled(restore, "按钮2"); }, 5000));
+  EXPECT_EQ(TextColor(restore, "编辑框1"), 255u) << "the red stays";
+  EXPECT_EQ(TraceCount("OpenFileDialog D:\\marvosk (GHO文件)*.gho|*.gho"), 1) << Trace();
+
+  WaitForCarriedFiles();
+  e2e::Click(e2e::FindControl(restore, "按钮2"));
+  ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
+  EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=1:2\\img\\sys.gho:1,dst=1:1 -fx -sure -rb");
+  ExpectBootFilesAtRoot();
+  EXPECT_EQ(TraceCount("Deploy restore"), 1) << Trace();
+}
+
+TEST_F(RestoreE2E, BackupPresentFillsTheBoxAndACancelledBrowseDisablesRestore) {
+  ASSERT_TRUE(testing_paths::WriteFileBytes(kImage, "image"));
+  StartProgram({{"TOLVRIK_OPEN_FILE", "-"}});
+  HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
+  ASSERT_NE(restore, nullptr);
+  EXPECT_EQ(e2e::ControlText(restore, "编辑框1"), kImage);
+  EXPECT_TRUE(Enabled(restore, "按钮2"));
+  EXPECT_EQ(e2e::ControlText(restore, "标签1"), "系统镜像所在的路径");
+  EXPECT_EQ(e2e::ControlText(restore, "标签2"), "*如无特殊要求，默认即可。路径中请不要有空格或者中文。");
+  Screenshot("system_restore");
+
+  e2e::Click(e2e::FindControl(restore, "按钮1"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !Enabled(restore, "按钮2"); }, 5000));
+  EXPECT_EQ(e2e::ControlText(restore, "编辑框1"), kImage);
+  // Esc closes it without deploying.
+  e2e::PressKey(restore, VK_ESCAPE);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(restore); }, 10000));
+  EXPECT_EQ(Trace().find("Deploy"), std::string::npos) << Trace();
+}
+
+}  // namespace

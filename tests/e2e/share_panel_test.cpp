@@ -1,0 +1,167 @@
+// The share panel in the real program: opened from the footer, closed with Esc and with its
+// close button, opened again with the same pictures.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "kit/control_name.h"
+#include "support/app_driver.h"
+#include "support/test_paths.h"
+
+namespace {
+
+const char kCaption[] = "Tolvrik一键重装系统";
+struct Picture {
+  const char* name;
+  const char* artwork;
+};
+const Picture kPictures[] = {
+    {"图片框EX1", "share_qr"}, {"图片框1", "share_microblog"}, {"图片框3", "share_im_microblog"},
+    {"图片框4", "share_im"},   {"图片框2", "share_forum"},
+};
+
+struct PanelSearch {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindPanelProc(HWND h, LPARAM l) {
+  auto* s = reinterpret_cast<PanelSearch*>(l);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  if (pid == s->pid && IsWindowVisible(h) && e2e::FindControl(h, "图片框1")) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The panel has no caption: it is the program's visible window holding the share pictures.
+HWND WaitForPanel(const e2e::AppDriver& app) {
+  PanelSearch s{app.Pid(), nullptr};
+  e2e::WaitUntil(
+      [&] {
+        EnumWindows(FindPanelProc, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      10000);
+  return s.found;
+}
+
+// The screen's pixels under a rectangle.
+std::vector<uint32_t> Grab(const RECT& r) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(mem, old);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  GetDIBits(mem, bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  for (uint32_t& p : px) p &= 0xFFFFFF;
+  return px;
+}
+
+// The panel as drawn, once two looks in a row agree.
+std::vector<uint32_t> SettledLook(HWND panel) {
+  RECT r;
+  GetWindowRect(panel, &r);
+  std::vector<uint32_t> last, now;
+  e2e::WaitUntil(
+      [&] {
+        last = std::move(now);
+        Sleep(100);
+        now = Grab(r);
+        return now == last;
+      },
+      5000);
+  return now;
+}
+
+// How many colours a picture box shows in the panel's look (a decoded picture has many).
+size_t Colours(const std::vector<uint32_t>& look, HWND panel, HWND control) {
+  RECT pr, cr;
+  GetWindowRect(panel, &pr);
+  GetWindowRect(control, &cr);
+  int width = pr.right - pr.left;
+  std::set<uint32_t> seen;
+  for (int y = cr.top; y < cr.bottom; ++y)
+    for (int x = cr.left; x < cr.right; ++x) seen.insert(look[(y - pr.top) * width + (x - pr.left)]);
+  return seen.size();
+}
+
+TEST(SharePanel, FooterLinkOpensItEscClosesItAndItOpensAgainAlike) {
+  std::string scratch = testing_paths::ScratchDir("share_panel_e2e");
+  std::string trace = scratch + "\\trace.txt";
+  e2e::AppDriver app;
+  ASSERT_TRUE(app.Start(testing_paths::BinDir() + "\\Tolvrik.exe",
+                        {{"TOLVRIK_TRACE_FILE", trace}, {"TOLVRIK_RECORD_ONLY", "1"}}));
+  HWND main = app.WaitForWindow(kCaption);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 15000));
+  HWND link = e2e::FindControl(main, "标签EX37");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(e2e::WindowText(link), "一键分享");
+
+  // First opening: a captionless, centred, modal panel with its pictures.
+  e2e::Click(link);
+  HWND panel = WaitForPanel(app);
+  ASSERT_NE(panel, nullptr) << "一键分享 opened no panel";
+  EXPECT_EQ(e2e::WindowText(panel), "");
+  RECT r;
+  GetWindowRect(panel, &r);
+  EXPECT_EQ(r.right - r.left, 296);
+  EXPECT_EQ(r.bottom - r.top, 198);
+  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 296) / 2);
+  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 198) / 2);
+  EXPECT_NE(e2e::FindControl(panel, "窗口EX1.最小化"), nullptr);
+  EXPECT_NE(e2e::FindControl(panel, "窗口EX1.关闭"), nullptr);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindowEnabled(main); }, 2000)) << "the panel is modal";
+  for (const Picture& p : kPictures) EXPECT_EQ(e2e::ControlText(panel, p.name), p.artwork) << p.name;
+  std::vector<uint32_t> first = SettledLook(panel);
+  for (const Picture& p : kPictures)
+    EXPECT_GT(Colours(first, panel, e2e::FindControl(panel, p.name)), 8u) << p.name << " shows no picture";
+  std::string shots = testing_paths::SourceDir() + "\\build\\screenshots";
+  CreateDirectoryA(shots.c_str(), nullptr);
+  EXPECT_TRUE(e2e::SaveScreenshot(shots + "\\share_panel.bmp"));
+
+  // A picture opens its page and the panel stays.
+  e2e::Click(e2e::FindControl(panel, "图片框1"));
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] { return testing_paths::ReadFileBytes(trace).find("OpenUrl http://service.weibo.com/") != std::string::npos; },
+      5000));
+  EXPECT_TRUE(IsWindowVisible(panel));
+
+  e2e::PressKey(panel, VK_ESCAPE);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(panel); }, 5000)) << "Esc left the panel open";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }, 2000));
+
+  // Second opening: the same pictures, drawn the same; its close button closes it too.
+  e2e::Click(link);
+  HWND again = WaitForPanel(app);
+  ASSERT_NE(again, nullptr) << "the panel did not open a second time";
+  for (const Picture& p : kPictures) EXPECT_EQ(e2e::ControlText(again, p.name), p.artwork) << p.name;
+  EXPECT_TRUE(SettledLook(again) == first) << "the second opening looks different";
+  e2e::Click(e2e::FindControl(again, "窗口EX1.关闭"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(again); }, 5000)) << "the close button left the panel open";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }, 2000));
+
+  std::string lines = testing_paths::ReadFileBytes(trace);
+  EXPECT_EQ(lines.find("OpenUrl"), lines.rfind("OpenUrl")) << "one release, one address: " << lines;
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(app.WaitExit(15000));
+}
+
+}  // namespace

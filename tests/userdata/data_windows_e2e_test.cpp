@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "e2e_session.h"
+
+using namespace userdata_e2e;
+
+namespace {
+
+class DataWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!folders.Resolve(&why)) GTEST_SKIP() << why;
+    folders.Clear();
+    ASSERT_TRUE(app.Start(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+  void TearDown() override {
+    if (!folders.documents.empty()) folders.Clear();
+  }
+
+  // Distinct texts of the status label, polled until `last` shows or the time runs out.
+  std::vector<std::string> RecordStatus(HWND w, const std::string& last, int timeoutMs) {
+    std::vector<std::string> seen;
+    DWORD start = GetTickCount();
+    while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
+      // A text read while it changes can come back cut short; take a value read twice alike.
+      std::string t = e2e::ControlText(w, "透明标签2");
+      if (t != e2e::ControlText(w, "透明标签2")) continue;
+      if (seen.empty() || seen.back() != t) seen.push_back(t);
+      if (t == last) break;
+      Sleep(5);
+    }
+    return seen;
+  }
+
+  UserFolders folders;
+  ProgramSession app;
+};
+
+Tree ManyFiles(int n) {
+  Tree t;
+  for (int k = 0; k < n; ++k) t["文件" + std::to_string(k) + ".txt"] = std::string(100 + k, 'a' + k % 26);
+  return t;
+}
+
+TEST_F(DataWindows, BackupThenRestoreRoundTripIsByteIdentical) {
+  const Tree docs = {{"报告.doc", std::string("\0\x01\x02报告", 9)},
+                     {"工作\\二〇一三\\计划.txt", "plan"},
+                     {".隐藏的", "hidden by its dot"},
+                     {"big.bin", std::string(1 << 21, 'z')}};
+  const Tree favs = {{"链接\\网站.url", "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n"}};
+  const Tree desk = {{"桌面笔记.txt", "note"}, {"深\\层\\目\\录\\文件.txt", "deep"}};
+  const Tree* trees[] = {&docs, &favs, &desk};
+  for (int c = 0; c < 3; ++c) WriteTree(folders.User(c), *trees[c]);
+  Tree desktopBefore = ReadTree(folders.desktop);  // with the program's own shortcut
+
+  HWND w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  for (const char* box : {"选择框1", "选择框2", "选择框3"}) ASSERT_TRUE(ProgramSession::Tick(w, box));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  HWND box = app.WaitForBox(30000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "备份完成");
+  EXPECT_EQ(e2e::ControlText(w, "透明标签1"), "100.00%");
+  EXPECT_EQ(ProgramSession::Value(w, "进度条1"), 100);
+  ProgramSession::Confirm(box);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 5000)) << "the window closes after the box";
+  EXPECT_NE(app.Trace().find("MsgBox 信息：|资料备份完成"), std::string::npos);
+
+  EXPECT_EQ(ReadTree(folders.Backup(0)), docs);
+  EXPECT_EQ(ReadTree(folders.Backup(1)), favs);
+  EXPECT_EQ(ReadTree(folders.Backup(2)), desktopBefore);
+
+  // Lose and change files, add one; the restore brings the backup back and leaves the new one.
+  DeleteFileA((folders.documents + "报告.doc").c_str());
+  WriteTree(folders.documents, {{"工作\\二〇一三\\计划.txt", "changed"}, {"新文件.txt", "new"}});
+  EmptyFolder(folders.desktop);
+
+  w = app.OpenDataWindow(false);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "准备恢复");
+  for (const char* b : {"选择框1", "选择框2", "选择框3"}) ASSERT_TRUE(ProgramSession::Tick(w, b));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  box = app.WaitForBox(30000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "恢复完成");
+  ProgramSession::Confirm(box);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 5000));
+  EXPECT_NE(app.Trace().find("MsgBox 信息：|恢复备份完成"), std::string::npos);
+
+  Tree docsAfter = docs;
+  docsAfter["新文件.txt"] = "new";
+  EXPECT_EQ(ReadTree(folders.documents), docsAfter);
+  EXPECT_EQ(ReadTree(folders.favorites), favs);
+  EXPECT_EQ(ReadTree(folders.desktop), desktopBefore);
+}
+
+TEST_F(DataWindows, AThreeFileBackupShowsEachFileInTurn) {
+  WriteTree(folders.documents, {{"a.txt", "1"}, {"子\\b.txt", "2"}, {"子\\c.txt", "3"}});
+  HWND w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  std::vector<std::string> seen = RecordStatus(w, "备份完成", 20000);
+  std::vector<std::string> want = {"准备备份", "当前我的文档备份1/3", "当前我的文档备份2/3", "当前我的文档备份3/3",
+                                   "备份完成"};
+  EXPECT_EQ(seen, want);
+  HWND box = app.WaitForBox(5000);
+  ASSERT_NE(box, nullptr);
+  ProgramSession::Confirm(box);
+}
+
+TEST_F(DataWindows, ClosingDuringARunStopsAtOnceWithoutABox) {
+  WriteTree(folders.documents, ManyFiles(60));
+  HWND w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份5/60", 10000));
+  PostMessageA(w, WM_CLOSE, 0, 0);
+  // Wine alone may take 2 s to take a window down where no window manager answers; that the
+  // run stopped at once shows in the files below.
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 4000)) << "closes";
+  int copied = CountFiles(folders.Backup(0));
+  Sleep(1500);
+  EXPECT_EQ(app.FindBoxQuietly(), nullptr) << "no completion box";
+  int partial = 0;
+  EXPECT_EQ(CountFiles(folders.Backup(0), &partial), copied) << "no file copied after the close";
+  EXPECT_LE(copied, 8) << "stopped at the close, five files in";
+  EXPECT_EQ(partial, 0);
+  std::string trace = app.Trace();
+  EXPECT_NE(trace.find("DataBackup stopped"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("DataBackup finished"), std::string::npos) << trace;
+
+  // Opened again: a fresh window, and a new run copies everything.
+  w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "准备备份");
+  EXPECT_EQ(e2e::ControlText(w, "透明标签1"), "0%");
+  EXPECT_EQ(ProgramSession::Value(w, "选择框1"), 0);
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  HWND box = app.WaitForBox(30000);
+  ASSERT_NE(box, nullptr);
+  ProgramSession::Confirm(box);
+  EXPECT_EQ(CountFiles(folders.Backup(0)), 60);
+}
+
+TEST_F(DataWindows, EscClosesOnlyTheRestoreWindowAndEndsItsRun) {
+  HWND w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  e2e::PressKey(w, VK_ESCAPE);
+  Sleep(700);
+  EXPECT_TRUE(IsWindow(w)) << "Esc does nothing in 备份资料";
+  PostMessageA(w, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 3000));
+
+  WriteTree(folders.Backup(2), ManyFiles(40));
+  w = app.OpenDataWindow(false);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框3"));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前系统桌面恢复3/40", 10000));
+  e2e::PressKey(w, VK_ESCAPE);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 4000)) << "Esc closes 恢复资料";
+  int restored = CountFiles(folders.desktop);
+  Sleep(1000);
+  EXPECT_EQ(CountFiles(folders.desktop), restored);
+  EXPECT_LE(restored, 1 + 6) << "the shortcut and the files before the Esc";
+  EXPECT_EQ(app.FindBoxQuietly(), nullptr);
+  EXPECT_NE(app.Trace().find("DataRestore stopped"), std::string::npos);
+}
+
+TEST_F(DataWindows, BoxesCountWhenTheirCategoryComesUp) {
+  WriteTree(folders.documents, ManyFiles(12));
+  WriteTree(folders.favorites, {{"收藏.url", "fav"}});
+  HWND w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框2"));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份2/12", 10000));
+  // While My Documents is copied: the Desktop is added, Favorites taken out.
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框3"));
+  e2e::Click(e2e::FindControl(w, "选择框2"));
+  HWND box = app.WaitForBox(20000);
+  ASSERT_NE(box, nullptr);
+  ProgramSession::Confirm(box);
+  EXPECT_EQ(CountFiles(folders.Backup(0)), 12);
+  EXPECT_EQ(CountFiles(folders.Backup(1)), 0);
+  EXPECT_EQ(ReadTree(folders.Backup(2)), ReadTree(folders.desktop));
+}
+
+TEST_F(DataWindows, NothingTickedEndsAtOnceWithTheCompletionBox) {
+  HWND w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 335);
+  EXPECT_EQ(r.bottom - r.top, 340);
+  EXPECT_EQ(e2e::ControlText(w, "按钮1"), "开始备份");
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  HWND box = app.WaitForBox(3000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "备份完成");
+  EXPECT_EQ(e2e::ControlText(w, "透明标签1"), "0%");
+  EXPECT_EQ(ProgramSession::Value(w, "进度条1"), 0);
+  ProgramSession::Confirm(box);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 5000));
+}
+
+}  // namespace
