@@ -18,7 +18,8 @@ void RegisterExitCleanup(CleanupFn fn) { Cleanups().push_back(fn); }
 
 void RunExitCleanups() {
   if (InterlockedExchange(&g_cleanupsRun, 1) != 0) return;
-  for (CleanupFn fn : Cleanups()) fn();
+  // Last registered runs first, as with atexit: later parts may still use earlier ones' state.
+  for (auto it = Cleanups().rbegin(); it != Cleanups().rend(); ++it) (*it)();
 }
 
 void ExitProgram(unsigned code) {

@@ -7,6 +7,7 @@ namespace kit {
 using CleanupFn = void (*)();
 
 // Registers a routine that runs once when the program ends, whichever way it ends.
+// Routines run in the reverse order of registration.
 void RegisterExitCleanup(CleanupFn fn);
 // Runs the registered routines (once per process; later calls do nothing).
 void RunExitCleanups();

@@ -49,7 +49,7 @@ void RunDataCopy(kit::Window& ui, DataWindowRun& run) {
   CopyTickedCategories(
       kind.direction, [&](int index) { return ui.CheckBox(kDataWindowBoxes[index]).Checked(); }, **kind.files,
       progress, &run.stop);
-  if (!run.stop.Finish()) {
+  if (!run.stop.Finish() || CopyWorkersStopping()) {
     kit::TraceLine(std::string(kind.traceName) + " stopped");
     return;
   }
@@ -61,6 +61,7 @@ void RunDataCopy(kit::Window& ui, DataWindowRun& run) {
 }
 
 DWORD WINAPI DataWindowThreadEntry(LPVOID param) {
+  CopyWorkerScope scope;
   std::unique_ptr<WorkerArgs> args(static_cast<WorkerArgs*>(param));
   RunDataCopy(*args->ui, *args->run);
   return 0;
@@ -78,6 +79,7 @@ void OnStartClicked(const std::shared_ptr<DataWindowRun>& run) {
   volatile int& slot = *run->kind->threadHandle;
   if (slot) CloseHandle(HandleOf(slot));  // the previous worker of this kind has ended
   slot = 0;
+  RegisterCopyWorkerExitStop();
   auto* args = new WorkerArgs{ui, run};
   HANDLE thread = CreateThread(nullptr, 0, DataWindowThreadEntry, args, 0, nullptr);
   if (!thread) {

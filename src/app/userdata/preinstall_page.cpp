@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/userdata/categories.h"
 #include "app/userdata/control_progress.h"
+#include "app/userdata/stop_signal.h"
 #include "kit/kit.h"
 #include "kit/test_hooks.h"
 
@@ -25,6 +26,7 @@ void BackupUserDataBeforeInstall() {
   CopyTickedCategories(
       CopyDirection::Backup, [&](int index) { return ui.CheckBox(kBoxes[index]).Checked(); }, *PreInstallFileList,
       progress);
+  if (CopyWorkersStopping()) return;  // the program is ending
   ui.ImageButton("图片按钮EX7").SetEnabled(true);
   BusyState = 0;
   kit::TraceLine("PreInstallBackup finished");
@@ -34,6 +36,7 @@ void BackupUserDataBeforeInstall() {
 }
 
 DWORD WINAPI PreInstallBackupThreadEntry(LPVOID) {
+  CopyWorkerScope scope;
   BackupUserDataBeforeInstall();
   return 0;
 }
@@ -55,6 +58,7 @@ void OnPreInstallBackupClicked() {
   kit::ImageButton& start = MainUi().ImageButton("图片按钮EX7");
   if (!start.Enabled()) return;
   start.SetEnabled(false);
+  RegisterCopyWorkerExitStop();
   HANDLE worker = CreateThread(nullptr, 0, PreInstallBackupThreadEntry, nullptr, 0, nullptr);
   if (!worker) {
     start.SetEnabled(true);

@@ -20,5 +20,21 @@ class StopSignal {
   mutable volatile LONG state_ = kRunning;
 };
 
-// True when a signal is given and has been raised.
-inline bool StopRequested(const StopSignal* stop) { return stop && stop->Requested(); }
+// True once the program has begun to end: every copy worker stops at its next safe point.
+bool CopyWorkersStopping();
+
+// True when a signal is given and has been raised, or when the program is ending.
+inline bool StopRequested(const StopSignal* stop) { return (stop && stop->Requested()) || CopyWorkersStopping(); }
+
+// Held by a copy worker for its whole run, so the program's end can wait for it. The first
+// one registers the exit step that stops the workers before the globals they use are freed.
+class CopyWorkerScope {
+ public:
+  CopyWorkerScope();
+  ~CopyWorkerScope();
+  CopyWorkerScope(const CopyWorkerScope&) = delete;
+  CopyWorkerScope& operator=(const CopyWorkerScope&) = delete;
+};
+
+// Called on the UI thread before a copy worker starts.
+void RegisterCopyWorkerExitStop();
