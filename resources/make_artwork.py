@@ -132,17 +132,18 @@ def mark(size):
 # ---------------------------------------------------------------- window
 
 def main_bg():
-    w, h = 888, 682
+    """One column of the main window's background, stretched across it by the kit."""
+    w, h = 1, 682
     img = Image.new("RGBA", (w, h), WHITE + (255,))
     d = ImageDraw.Draw(img)
     d.rectangle((0, 644, w, h), fill=(246, 248, 250, 255))
     d.line((0, 644, w, 644), fill=GREY_LINE + (255,))
-    d.rectangle((0, 0, w - 1, h - 1), outline=(190, 205, 220, 255))
     save(img, "main_bg.png")
 
 
 def frame():
-    w, h = 888, 628
+    """The frame's title band; the kit fills the rest of the frame white."""
+    w, h = 888, 192
     img = Image.new("RGBA", (w, h), WHITE + (255,))
     band = gradient((w, 192), (72, 172, 234), (40, 138, 206))
     # Soft light circles give the band some depth.
@@ -155,7 +156,6 @@ def frame():
     img.alpha_composite(mark(40), (24, 16))
     d = ImageDraw.Draw(img)
     d.text((76, 62), "专业 · 安全 · 一键完成系统重装", font=font(13), fill=(220, 238, 250, 255))
-    d.rectangle((0, 0, w - 1, h - 1), outline=(190, 205, 220, 255))
     save(img, "frame.png")
 
 

@@ -122,7 +122,7 @@ const kit::ControlDesc kControls[] = {
 
 const kit::WindowDesc kMainDesc = {
     kMainCaption, kMainWidth, kMainHeight, kit::WindowStyle::Skinned,
-    /*escCloses=*/false, /*inTaskbar=*/true, "选择夹EX1", 7, "main_bg", kControls,
+    /*escCloses=*/false, /*inTaskbar=*/true, "选择夹EX1", 7, "main_bg", kControls, /*deferHiddenPages=*/true,
 };
 }  // namespace
 

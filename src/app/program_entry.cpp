@@ -14,7 +14,9 @@ void StartupHookB() {}
 }  // namespace
 
 int ProgramEntry() {
-  OleInitialize(nullptr);
+  // COM for the shell's objects; the OLE layer above it (clipboard, drag and drop) is not
+  // used and would cost start-up time and memory.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   SetCurrentDirectoryA(kit::ProgramFolder().c_str());
   InitGlobals();
   kit::RegisterExitCleanup(FreeGlobals);

@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 
 #include <climits>
+#include <memory>
 
 #include "app/carried_components.h"
 #include "app/globals.h"
@@ -34,7 +35,9 @@ void OnMainWindowCreated() {
   *ProgramVersion = kVersion;
   *ProductName = kMainCaption;
   InitMainWindow();
-  CreateDesktopShortcut();
+  // Shell work is slow under some systems; it waits until the window has shown itself.
+  std::string name = *ProductName;
+  MainUi().AfterFirstPaint([name] { StartDesktopShortcut(name); });
 }
 
 namespace {
@@ -88,8 +91,9 @@ void InitMainWindow() {
   *MachineInfo = kit::ReadSystemInfo();
   RowIconGroup->Create(56, 53);
   RowIconGroup->LoadFromBytes(kit::ResourceBytes("row_icon"));
-  MainTray().Add(MainWindowHandle(), kit::SmallIcon("TRAYICON"), *ProductName);
   MainTray().OnEvent(OnTrayEvent);
+  std::string tip = *ProductName;
+  ui.AfterFirstPaint([tip] { MainTray().Add(MainWindowHandle(), kit::SmallIcon("TRAYICON"), tip); });
   DefineCatalogColumns(ui);
   ui.Label("标签EX40").SetText(*ProductName);
 }
@@ -137,10 +141,10 @@ std::string ChooseDataDirectory(const DriveProbe& probe) {
 
 std::string ChooseDataDirectory() { return ChooseDataDirectory(MachineDriveProbe()); }
 
-void CreateDesktopShortcut() {
+void CreateDesktopShortcut(const std::string& productName) {
   char desktop[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathA(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE)) return;
-  std::string link = std::string(desktop) + "\\" + *ProductName + ".lnk";
+  std::string link = std::string(desktop) + "\\" + productName + ".lnk";
   std::string target = kit::ProgramFolder() + "\\" + kit::ProgramFileName();
   IShellLinkA* sl = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
@@ -156,4 +160,23 @@ void CreateDesktopShortcut() {
     pf->Release();
   }
   sl->Release();
+}
+
+namespace {
+DWORD WINAPI ShortcutThreadEntry(LPVOID param) {
+  std::unique_ptr<std::string> name(static_cast<std::string*>(param));
+  CoInitialize(nullptr);
+  CreateDesktopShortcut(*name);
+  CoUninitialize();
+  return 0;
+}
+}  // namespace
+
+void StartDesktopShortcut(const std::string& productName) {
+  auto* param = new std::string(productName);
+  HANDLE h = CreateThread(nullptr, 0, ShortcutThreadEntry, param, 0, nullptr);
+  if (h)
+    CloseHandle(h);
+  else
+    delete param;
 }

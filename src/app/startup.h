@@ -25,5 +25,7 @@ DriveProbe MachineDriveProbe();
 std::string ChooseDataDirectory(const DriveProbe& probe);
 std::string ChooseDataDirectory();
 
-// Writes the desktop shortcut named after the product, pointing at the program.
-void CreateDesktopShortcut();
+// Writes the desktop shortcut named after the product, pointing at the program (the
+// calling thread has COM initialised); StartDesktopShortcut does it on a worker thread.
+void CreateDesktopShortcut(const std::string& productName);
+void StartDesktopShortcut(const std::string& productName);

@@ -68,6 +68,16 @@ void Balloon::Sync() {
     shownGeneration_ = gen;
     HWND top = GetAncestor(Hwnd(), GA_ROOT);
     if (!tip_) {
+      // The common controls are loaded on first use: most runs show no balloon.
+      static HMODULE common = [] {
+        HMODULE m = LoadLibraryA("comctl32.dll");
+        using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        auto init = reinterpret_cast<InitFn>(reinterpret_cast<void*>(GetProcAddress(m, "InitCommonControlsEx")));
+        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
+        if (init) init(&icc);
+        return m;
+      }();
+      (void)common;
       tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                              WS_POPUP | TTS_NOPREFIX | TTS_BALLOON | TTS_ALWAYSTIP, 0, 0, 0, 0, top, nullptr,
                              GetModuleHandleA(nullptr), nullptr);

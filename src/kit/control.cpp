@@ -209,6 +209,13 @@ LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         InvalidateRect(hwnd_, nullptr, FALSE);
       }
       return 0;
+    case WM_KEYDOWN:
+      // Esc belongs to the window, whichever control has the focus.
+      if (wp == VK_ESCAPE) {
+        SendMessageA(GetAncestor(hwnd_, GA_ROOT), msg, wp, lp);
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (WantsHandCursor() && Enabled()) {
         SetCursor(LoadCursorA(nullptr, IDC_HAND));
@@ -259,6 +266,7 @@ void Control::Focus() {
 }
 
 COLORREF DefaultTextColor(Kind kind, WindowStyle style) {
+  if (kind == Kind::ImageButton) return 0xFFFFFF;  // always over its own blue skin
   if (style != WindowStyle::Skinned) return GetSysColor(COLOR_BTNTEXT);
   switch (kind) {
     case Kind::ImageButton:

@@ -32,7 +32,7 @@ class Control {
   const std::string& Name() const { return name_; }
   Kind GetKind() const { return kind_; }
   Window& Owner() const { return owner_; }
-  HWND Hwnd() const { return hwnd_; }
+  HWND Hwnd() const { return hwnd_.load(); }
   int Page() const { return page_; }
   // Place within the parent (window client area or page area).
   RECT Bounds() const { return bounds_; }
@@ -87,7 +87,7 @@ class Control {
   COLORREF color_;
   bool enabled_ = true;
   bool visible_ = true;
-  HWND hwnd_ = nullptr;
+  std::atomic<HWND> hwnd_{nullptr};  // read by workers, written by the UI thread
   std::string shownText_;  // UI thread: the text last given to the window
 
  private:

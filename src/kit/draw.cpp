@@ -7,12 +7,8 @@
 
 namespace kit {
 namespace {
-int CALLBACK FaceFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-// The first installed face of a list that suits a Chinese interface.
+// The first installed face of a list that suits a Chinese interface: a font made with a
+// face the system lacks reports another face back.
 const std::string& FaceName() {
   static std::string face = [] {
     const char* faces[] = {"微软雅黑", "Microsoft YaHei", "WenQuanYi Micro Hei", "宋体", "SimSun"};
@@ -20,11 +16,19 @@ const std::string& FaceName() {
     std::string chosen = "宋体";
     for (const char* f : faces) {
       LOGFONTA lf = {};
-      lf.lfCharSet = DEFAULT_CHARSET;
+      lf.lfHeight = -12;
+      lf.lfCharSet = GB2312_CHARSET;
       lstrcpynA(lf.lfFaceName, f, LF_FACESIZE);
-      bool found = false;
-      EnumFontFamiliesExA(dc, &lf, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
-      if (found) { chosen = f; break; }
+      HFONT font = CreateFontIndirectA(&lf);
+      HGDIOBJ old = SelectObject(dc, font);
+      char got[LF_FACESIZE] = {};
+      GetTextFaceA(dc, sizeof got, got);
+      SelectObject(dc, old);
+      DeleteObject(font);
+      if (lstrcmpiA(got, f) == 0) {
+        chosen = f;
+        break;
+      }
     }
     ReleaseDC(nullptr, dc);
     return chosen;
@@ -78,6 +82,12 @@ void FillRound(HDC dc, const RECT& rc, int radius, COLORREF fill, COLORREF borde
   SelectObject(dc, op);
   DeleteObject(brush);
   if (border != kNoBorder) DeleteObject(pen);
+}
+
+void DrawBorder(HDC dc, const RECT& rc) {
+  HBRUSH b = CreateSolidBrush(kWindowBorder);
+  FrameRect(dc, &rc, b);
+  DeleteObject(b);
 }
 
 void DrawTextIn(HDC dc, std::string_view text, RECT rc, COLORREF color, HFONT font, UINT format) {

@@ -16,6 +16,8 @@ void FillGradient(HDC dc, const RECT& rc, COLORREF top, COLORREF bottom);
 inline constexpr COLORREF kNoBorder = 0xFFFFFFFF;
 // Rounded rectangle; `border` kNoBorder for none.
 void FillRound(HDC dc, const RECT& rc, int radius, COLORREF fill, COLORREF border = kNoBorder);
+// The one-pixel border of a skinned window.
+void DrawBorder(HDC dc, const RECT& rc);
 // Text in a rectangle with DrawText flags, transparent background.
 void DrawTextIn(HDC dc, std::string_view text, RECT rc, COLORREF color, HFONT font, UINT format);
 
@@ -42,5 +44,6 @@ inline constexpr COLORREF kTextGrey = 0x606060;
 inline constexpr COLORREF kLightGrey = 0xEEEEEE;
 inline constexpr COLORREF kBorderGrey = 0xD8D8D8;
 inline constexpr COLORREF kPageColor = 0xFFFFFF;
+inline constexpr COLORREF kWindowBorder = 0xDCCDBE;  // RGB 190,205,220
 
 }  // namespace kit

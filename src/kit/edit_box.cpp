@@ -31,6 +31,10 @@ LRESULT CALLBACK EditBox::SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     self->Sync();
     return 0;
   }
+  if (msg == WM_KEYDOWN && wp == VK_ESCAPE) {
+    SendMessageA(GetAncestor(h, GA_ROOT), msg, wp, lp);
+    return 0;
+  }
   if (msg == WM_NCDESTROY) {
     ClearControlName(h);
     SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(orig));

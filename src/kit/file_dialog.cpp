@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "kit/framework.h"
 #include "kit/test_hooks.h"
 #include "kit/window.h"
 
@@ -50,7 +51,12 @@ bool FileDialog::Open(std::string_view initialDir) {
     ofn.nMaxFile = sizeof file;
     ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (GetOpenFileNameA(&ofn)) chosen = file;
+    // The dialog library is loaded on first use: most runs never open it.
+    using OpenFn = BOOL(WINAPI*)(OPENFILENAMEA*);
+    static OpenFn open = reinterpret_cast<OpenFn>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("comdlg32.dll"), "GetOpenFileNameA")));
+    if (!open) FatalError("comdlg32.dll: GetOpenFileNameA");
+    if (open(&ofn)) chosen = file;
   }
   if (chosen.empty()) return false;
   SetText(chosen);

@@ -52,12 +52,13 @@ Frame::~Frame() = default;
 HWND Frame::CreateHandle(HWND parent) {
   HWND h = Control::CreateHandle(parent);
   if (!h) return nullptr;
+  if (Plain()) return h;  // a window with a system frame has its own control buttons
   int w = Bounds().right - Bounds().left;
-  struct Spec {
+  struct ButtonPlace {
     const char* suffix;
     int number, left;
-  } specs[] = {{".最小化", 1, w - 78}, {".关闭", 2, w - 42}};
-  for (const Spec& s : specs) {
+  } places[] = {{".最小化", 1, w - 78}, {".关闭", 2, w - 42}};
+  for (const ButtonPlace& s : places) {
     std::string name = Name() + s.suffix;
     ControlDesc d{name.c_str(), Kind::Button, 0, s.left, 6, 34, 26, ""};
     auto b = std::make_unique<FrameButton>(*this, d, s.number);
@@ -73,17 +74,28 @@ HWND Frame::CreateHandle(HWND parent) {
 
 void Frame::PaintFrame(HDC dc, const RECT& rc) {
   auto art = Skin().empty() ? nullptr : Artwork(Skin());
-  if (art && !art->frames.empty()) {
-    art->frames[0]->Draw(dc, 0, 0, art->Width(), art->Height());
-  } else {
-    FillSolid(dc, rc, kPageColor);
-    RECT band = {0, 0, rc.right, kTitleHeight + 80};
-    FillGradient(dc, band, 0xE8A53A, 0xC9821F);
-  }
-  // The caption beside the mark that the artwork leaves room for.
   std::string text = Text();
-  RECT tr = {74, 16, rc.right - 120, 58};
-  DrawTextIn(dc, text, tr, Color(), UiFont(24, true), DT_SINGLELINE | DT_VCENTER);
+  TextLook look = Look();
+  if (art && !art->frames.empty()) {
+    // The artwork is the title band; below it the frame is white, with the window's border.
+    FillSolid(dc, rc, kPageColor);
+    art->frames[0]->Draw(dc, 0, 0, art->Width(), art->Height());
+    // Left, top and right only: the frame's bottom edge lies inside the window.
+    RECT edge = {rc.left, rc.top, rc.right, rc.bottom + 1};
+    if (!Plain()) DrawBorder(dc, edge);
+    // The caption beside the mark that the artwork leaves room for.
+    RECT tr = {74, 16, rc.right - 120, 58};
+    DrawTextIn(dc, text, tr, Color(), UiFont(look.size, look.bold), DT_SINGLELINE | DT_VCENTER);
+    return;
+  }
+  // Without artwork: a blue band as high as the caption needs, over a white body.
+  FillSolid(dc, rc, kPageColor);
+  int band = text.empty() ? 0 : look.size + 12;
+  if (!Plain() && band < 32) band = 32;
+  RECT br = {0, 0, rc.right, band};
+  if (band) FillGradient(dc, br, 0xEAAD48, 0xD0902C);
+  RECT tr = {10, 0, rc.right - 90, band};
+  DrawTextIn(dc, text, tr, Color(), UiFont(look.size, look.bold), DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 }
 
 void Frame::ButtonClicked(int number) {
@@ -99,7 +111,7 @@ void Frame::ButtonClicked(int number) {
 
 bool Frame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   result = 0;
-  if (msg == WM_LBUTTONDOWN && HIWORD(lp) < kTitleHeight) {
+  if (msg == WM_LBUTTONDOWN && !Plain() && HIWORD(lp) < kTitleHeight) {
     // Dragging the title area moves the window.
     ReleaseCapture();
     SendMessageA(GetAncestor(Hwnd(), GA_ROOT), WM_NCLBUTTONDOWN, HTCAPTION, 0);

@@ -1,5 +1,5 @@
-// The skinned frame of a window without system frame: the title area with the product's
-// mark, the caption text and the control buttons. Its buttons are child windows named
+// The skinned frame of a window: its artwork (or a blue caption band over a white body)
+// with the caption text and, in a window without system frame, the control buttons. Its buttons are child windows named
 // "<frame>.最小化" and "<frame>.关闭". Minimise minimises the window, then raises frame
 // button 1; close raises frame button 2, then closes the window as the user would.
 // Dragging the title area moves the window; a double-click raises frame event 0.

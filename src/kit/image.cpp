@@ -27,16 +27,45 @@ Image::~Image() {
   if (bmp_) DeleteObject(bmp_);
 }
 
+void Image::UpdateOpacity() {
+  opaque_ = true;
+  for (size_t i = 0, n = size_t(w_) * h_; i < n && opaque_; ++i) opaque_ = (px_[i] >> 24) == 0xFF;
+}
+
 void Image::Draw(HDC dc, int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH, BYTE alpha) const {
   if (!bmp_) return;
   if (srcW < 0) srcW = w_;
   if (srcH < 0) srcH = h_;
+  if (w == srcW && h == srcH) {
+    // Unscaled: only the part inside the clip box needs drawing.
+    RECT clip, dst = {x, y, x + w, y + h}, part;
+    if (GetClipBox(dc, &clip) != NULLREGION && IntersectRect(&part, &clip, &dst)) {
+      srcX += part.left - x;
+      srcY += part.top - y;
+      x = part.left;
+      y = part.top;
+      w = srcW = part.right - part.left;
+      h = srcH = part.bottom - part.top;
+    } else if (GetClipBox(dc, &clip) != ERROR) {
+      return;
+    }
+  }
   HDC mem = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(mem, bmp_);
-  BLENDFUNCTION bf = {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-  int oldMode = SetStretchBltMode(dc, HALFTONE);
-  AlphaBlend(dc, x, y, w, h, mem, srcX, srcY, srcW, srcH, bf);
-  SetStretchBltMode(dc, oldMode);
+  if (opaque_ && alpha == 255) {
+    if (w == srcW && h == srcH) {
+      BitBlt(dc, x, y, w, h, mem, srcX, srcY, SRCCOPY);
+    } else {
+      // Smoothing only matters when shrinking; enlarging (a background column) is a plain copy.
+      bool shrink = w < srcW || h < srcH;
+      int oldMode = SetStretchBltMode(dc, shrink ? HALFTONE : COLORONCOLOR);
+      StretchBlt(dc, x, y, w, h, mem, srcX, srcY, srcW, srcH, SRCCOPY);
+      SetStretchBltMode(dc, oldMode);
+    }
+  } else {
+    BLENDFUNCTION bf = {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+    AlphaBlend(dc, x, y, w, h, mem, srcX, srcY, srcW, srcH, bf);
+  }
   SelectObject(mem, old);
   DeleteDC(mem);
 }
@@ -46,6 +75,7 @@ std::shared_ptr<Image> Image::Crop(int x, int y, int w, int h) const {
   for (int row = 0; row < h && y + row < h_; ++row)
     for (int col = 0; col < w && x + col < w_; ++col)
       out->px_[size_t(row) * w + col] = px_[size_t(y + row) * w_ + x + col];
+  out->UpdateOpacity();
   return out;
 }
 
@@ -73,12 +103,14 @@ std::shared_ptr<Image> DecodeBmp(std::string_view bytes) {
   ReleaseDC(nullptr, screen);
   if (!ok) return nullptr;
   for (int i = 0; i < w * h; ++i) img->Pixels()[i] |= 0xFF000000u;
+  img->UpdateOpacity();
   return img;
 }
 
 std::shared_ptr<Animation> DecodePicture(std::string_view bytes) {
   auto still = [](std::shared_ptr<Image> img) -> std::shared_ptr<Animation> {
     if (!img) return nullptr;
+    img->UpdateOpacity();
     auto a = std::make_shared<Animation>();
     a->frames.push_back(std::move(img));
     a->delaysMs.push_back(0);

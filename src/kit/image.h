@@ -27,6 +27,10 @@ class Image {
   // Draws the source rectangle (whole image when srcW < 0) stretched into x, y, w, h.
   void Draw(HDC dc, int x, int y, int w, int h, int srcX = 0, int srcY = 0, int srcW = -1, int srcH = -1,
             BYTE alpha = 255) const;
+  // True when every pixel is opaque (drawn with a plain copy, much faster than blending).
+  bool Opaque() const { return opaque_; }
+  // Call after writing the pixels.
+  void UpdateOpacity();
   // A copy of a part, as its own image.
   std::shared_ptr<Image> Crop(int x, int y, int w, int h) const;
 
@@ -34,6 +38,7 @@ class Image {
   int w_, h_;
   HBITMAP bmp_ = nullptr;
   uint32_t* px_ = nullptr;
+  bool opaque_ = false;
 };
 
 // A picture with one or more frames; a still picture has one frame and no delay.

@@ -58,6 +58,7 @@ std::shared_ptr<Animation> DecodeGif(std::string_view bytes) {
     }
     auto img = std::make_shared<Image>(w, h);
     std::memcpy(img->Pixels(), canvas.data(), canvas.size() * 4);
+    img->UpdateOpacity();
     anim->frames.push_back(img);
     anim->delaysMs.push_back(gcb.DelayTime > 0 ? gcb.DelayTime * 10 : 100);
     if (gcb.DisposalMode == DISPOSE_BACKGROUND) {

@@ -30,6 +30,7 @@ int ImageGroup::LoadFromBytes(const std::string& bytes) {
       int srcW = strip.Width() / count;
       strip.Draw(mem, 0, 0, width_, height_, i * srcW, 0, srcW, strip.Height());
       GdiFlush();
+      img->UpdateOpacity();
       SelectObject(mem, old);
       DeleteDC(mem);
       ReleaseDC(nullptr, screen);

@@ -53,16 +53,28 @@ void Picture::Sync() {
     }
   }
   if (gen != shownGeneration_) {
+    // Decoded when first painted: pictures of pages never shown cost nothing.
     shownGeneration_ = gen;
-    if (!art.empty())
-      anim_ = Artwork(art);
-    else
-      anim_ = bytes.empty() ? nullptr : DecodePicture(bytes);
+    pendingArt_ = art;
+    pendingBytes_ = std::move(bytes);
+    decodePending_ = true;
+    anim_.reset();
     frame_ = 0;
     if (Hwnd()) KillTimer(Hwnd(), kFrameTimer);
-    StartFrameTimer();
   }
   Control::Sync();
+}
+
+void Picture::DecodeIfPending() {
+  if (!decodePending_) return;
+  decodePending_ = false;
+  if (!pendingArt_.empty())
+    anim_ = Artwork(pendingArt_);
+  else
+    anim_ = pendingBytes_.empty() ? nullptr : DecodePicture(pendingBytes_);
+  pendingBytes_.clear();
+  pendingBytes_.shrink_to_fit();
+  StartFrameTimer();
 }
 
 void Picture::StartFrameTimer() {
@@ -84,6 +96,7 @@ bool Picture::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
 }
 
 void Picture::Paint(HDC dc, const RECT& rc) {
+  DecodeIfPending();
   if (!anim_ || anim_->frames.empty()) return;
   const Image& img = *anim_->frames[frame_ < anim_->frames.size() ? frame_ : 0];
   img.Draw(dc, 0, 0, rc.right, rc.bottom);

@@ -28,11 +28,14 @@ class Picture : public Control {
 
  private:
   void StartFrameTimer();
+  void DecodeIfPending();
   // Model (under mu_): where the picture comes from, bumped on every change.
   std::string artName_, bytes_;
   unsigned generation_ = 1;
   // UI thread.
   unsigned shownGeneration_ = 0;
+  bool decodePending_ = false;
+  std::string pendingArt_, pendingBytes_;
   std::shared_ptr<const Animation> anim_;
   size_t frame_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "kit/tab.h"
 
 #include "kit/draw.h"
+#include "kit/window.h"
 
 namespace kit {
 
@@ -42,6 +43,7 @@ HWND Tab::CreateHandle(HWND parent) {
 
 void Tab::Sync() {
   int page = CurrentPage();
+  Owner().RealizePage(page);
   for (int i = 1; i <= static_cast<int>(panels_.size()); ++i) {
     HWND p = panels_[i - 1];
     if (i == page) {
@@ -54,5 +56,15 @@ void Tab::Sync() {
 }
 
 void Tab::Paint(HDC dc, const RECT& rc) { FillSolid(dc, rc, kPageColor); }
+
+bool Tab::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+  if (msg != WM_PAINT) return false;
+  // The current page's panel covers the whole tab: nothing of the tab itself shows.
+  PAINTSTRUCT ps;
+  BeginPaint(Hwnd(), &ps);
+  EndPaint(Hwnd(), &ps);
+  result = 0;
+  return true;
+}
 
 }  // namespace kit

@@ -23,6 +23,7 @@ class Tab : public Control {
   void Sync() override;
   bool Opaque() const override { return true; }
   void Paint(HDC dc, const RECT& rc) override;
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   intptr_t ValueLocked() const override { return page_; }
 
  private:

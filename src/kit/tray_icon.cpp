@@ -4,6 +4,7 @@
 
 #include "kit/control.h"
 #include "kit/control_name.h"
+#include "kit/test_hooks.h"
 
 namespace kit {
 namespace {
@@ -34,8 +35,9 @@ LRESULT CALLBACK TrayIcon::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   if (self && msg == taskbarCreated) {
     if (self->added_) {
-      self->added_ = false;
-      self->Notify(NIM_ADD) && (self->added_ = true);
+      self->Notify(NIM_DELETE);  // in case the new taskbar kept it
+      self->added_ = self->Notify(NIM_ADD);
+      TraceLine(self->added_ ? "TrayIconAdded again" : "TrayIconLost");
       SetPropA(h, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(self->added_ ? 1 : 0)));
     }
     return 0;
@@ -80,6 +82,7 @@ bool TrayIcon::Add(HWND owner, HICON icon, std::string_view tip) {
   SetWindowTextA(hwnd_, tip_.c_str());
   if (added_) Notify(NIM_DELETE);
   added_ = Notify(NIM_ADD);
+  TraceLine(added_ ? "TrayIconAdded" : "TrayIconLost");
   SetPropA(hwnd_, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(added_ ? 1 : 0)));
   return added_;
 }
@@ -105,6 +108,9 @@ void PopupMenu::Add(std::string_view text, std::function<void()> fn) {
 void PopupMenu::AddSeparator() { items_.push_back(Item{std::string(), nullptr, true}); }
 
 void PopupMenu::Popup(HWND owner, int x, int y) {
+  std::string shown;
+  for (const Item& it : items_) shown += (shown.empty() ? "" : "|") + (it.separator ? std::string("-") : it.text);
+  TraceLine("PopupMenu " + std::to_string(x) + "," + std::to_string(y) + " " + shown);
   HMENU menu = CreatePopupMenu();
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].separator)

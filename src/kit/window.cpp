@@ -29,6 +29,7 @@ namespace kit {
 namespace {
 constexpr char kWindowClass[] = "TolvrikWindow";
 constexpr char kPageClass[] = "TolvrikPage";
+constexpr UINT_PTR kPaintedTimer = 0x7F01;
 
 const char* KindName(Kind k) {
   switch (k) {
@@ -167,20 +168,33 @@ bool Window::Build() {
   alive_ = true;
   // The window's own controls first (the tab makes its pages), then the pages' controls;
   // within a parent, later controls lie above earlier ones.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (auto& c : controls_) {
-      if ((c->Page() == 0) != (pass == 0)) continue;
-      HWND parent = ParentFor(*c);
-      if (!parent) FailUnknownControl(desc_.caption, c->Name(), "page parent for");
-      HWND ch = c->CreateHandle(parent);
-      if (!ch) continue;
-      c->hwnd_ = ch;
-      SetControlName(ch, c->Name());
-      SetWindowPos(ch, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      c->Sync();
-    }
-  }
+  realized_.assign(static_cast<size_t>(desc_.pageCount > 0 ? desc_.pageCount : 0) + 1, false);
+  RealizePage(0);
+  if (desc_.deferHiddenPages)
+    RealizePage(1);
+  else
+    RealizeAll();
   return true;
+}
+
+void Window::RealizePage(int page) {
+  if (page < 0 || page >= static_cast<int>(realized_.size()) || realized_[page]) return;
+  realized_[page] = true;
+  for (auto& c : controls_) {
+    if (c->Page() != page || c->Hwnd()) continue;
+    HWND parent = ParentFor(*c);
+    if (!parent) FailUnknownControl(desc_.caption, c->Name(), "page parent for");
+    HWND ch = c->CreateHandle(parent);
+    if (!ch) continue;
+    c->hwnd_ = ch;
+    SetControlName(ch, c->Name());
+    SetWindowPos(ch, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    c->Sync();
+  }
+}
+
+void Window::RealizeAll() {
+  for (int p = 0; p < static_cast<int>(realized_.size()); ++p) RealizePage(p);
 }
 
 HWND Window::ParentFor(const Control& c) const {
@@ -290,7 +304,6 @@ void Window::ShowCentred() {
     SetWindowPos(h, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - ht) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(h, SW_SHOW);
-    SetForegroundWindow(h);
     UpdateWindow(h);
   });
 }
@@ -306,7 +319,9 @@ void Window::Close() {
 
 void Window::Destroy() {
   HWND h = hwnd_;
-  RunOnUi([h] {
+  auto keep = shared_from_this();
+  RunOnUi([h, keep] {
+    keep->ReleaseModal();
     if (IsWindow(h)) DestroyWindow(h);
   });
 }
@@ -355,8 +370,10 @@ BOOL CALLBACK DisableOthers(HWND h, LPARAM l) {
 
 void Window::RunModal() {
   auto keep = shared_from_this();
+  RealizeAll();
   DisableList list{hwnd_, {}};
   EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&list));
+  modalDisabled_ = std::move(list.disabled);
   ShowCentred();
   MSG msg;
   while (alive_) {
@@ -369,9 +386,15 @@ void Window::RunModal() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  for (HWND h : list.disabled)
-    if (IsWindow(h)) EnableWindow(h, TRUE);
+  ReleaseModal();
   if (alive_) DestroyWindow(hwnd_);
+}
+
+void Window::ReleaseModal() {
+  // Before the modal window goes, so that activation can pass to the owner at once.
+  for (HWND h : modalDisabled_)
+    if (IsWindow(h)) EnableWindow(h, TRUE);
+  modalDisabled_.clear();
 }
 
 void Window::PaintBackground(HDC dc, int page, POINT origin) {
@@ -385,10 +408,12 @@ void Window::PaintBackground(HDC dc, int page, POINT origin) {
   } else if (desc_.style != WindowStyle::Skinned) {
     FillSolid(dc, client, GetSysColor(COLOR_BTNFACE));
   } else {
+    // Skinned: the background artwork stretched over the client area, then a thin border.
     FillSolid(dc, client, kPageColor);
     if (desc_.background)
       if (auto art = Artwork(desc_.background); art && !art->frames.empty())
-        art->frames[0]->Draw(dc, 0, 0, art->Width(), art->Height());
+        art->frames[0]->Draw(dc, 0, 0, client.right, client.bottom);
+    DrawBorder(dc, client);
   }
   SetViewportOrgEx(dc, old.x, old.y, nullptr);
 }
@@ -436,17 +461,31 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
+      // The background is drawn once per exposure and never animates: no buffer needed.
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
-      RECT rc;
-      GetClientRect(hwnd_, &rc);
-      {
-        PaintBuffer buf(dc, rc.right, rc.bottom);
-        PaintBackground(buf.dc(), 0, POINT{0, 0});
-      }
+      PaintBackground(dc, 0, POINT{0, 0});
       EndPaint(hwnd_, &ps);
+      // Timer messages come after every pending paint: its tick marks the window painted.
+      if (!painted_) {
+        painted_ = true;
+        SetTimer(hwnd_, kPaintedTimer, USER_TIMER_MINIMUM, nullptr);
+      }
       return 0;
     }
+    case WM_TIMER:
+      if (wp == kPaintedTimer) {
+        KillTimer(hwnd_, kPaintedTimer);
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        TraceLine("FirstPaint " + std::to_string(now.QuadPart));
+        auto keep = shared_from_this();
+        RealizeAll();
+        std::vector<Handler> later = std::move(afterPaint_);
+        for (Handler& fn : later) fn();
+        return 0;
+      }
+      break;
     case WM_PRINTCLIENT:
       PaintBackground(reinterpret_cast<HDC>(wp), 0, POINT{0, 0});
       return 0;
@@ -459,7 +498,10 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE: {
       auto keep = shared_from_this();
       bool allow = !closing_ || closing_();
-      if (allow && alive_) DestroyWindow(hwnd_);
+      if (allow && alive_) {
+        ReleaseModal();
+        DestroyWindow(hwnd_);
+      }
       return 0;
     }
     case WM_DESTROY:

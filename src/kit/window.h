@@ -74,6 +74,8 @@ class Window : public std::enable_shared_from_this<Window> {
   void OnClosing(std::function<bool()> fn) { closing_ = std::move(fn); }
   // The window is being destroyed.
   void OnDestroyed(Handler fn) { destroyed_ = std::move(fn); }
+  // Runs once when the window has been painted for the first time (every pending paint done).
+  void AfterFirstPaint(Handler fn) { afterPaint_.push_back(std::move(fn)); }
   // Any other message of the window itself (for example a registered message).
   void OnMessage(UINT msg, std::function<LRESULT(WPARAM, LPARAM)> fn) { messages_[msg] = std::move(fn); }
 
@@ -108,6 +110,9 @@ class Window : public std::enable_shared_from_this<Window> {
   // earlier controls of the same parent that overlap it.
   void PaintBelow(const Control& c, HDC dc);
   HWND ParentFor(const Control& c) const;
+  // Makes the windows of a page's controls, or of every page, if not made yet (UI thread).
+  void RealizePage(int page);
+  void RealizeAll();
   static Window* FromHandle(HWND top);
 
  private:
@@ -120,11 +125,15 @@ class Window : public std::enable_shared_from_this<Window> {
   void PaintBackground(HDC dc, int page, POINT origin);
   bool Build();
   bool SkinnedResizable() const { return desc_.resizable && desc_.style == WindowStyle::Skinned; }
+  void ReleaseModal();
 
   WindowDesc desc_;
   HWND hwnd_ = nullptr;
   bool alive_ = false;
+  bool painted_ = false;
+  std::vector<bool> realized_;  // per page, 0 = the window's own controls
   std::shared_ptr<Window> self_;  // keeps the object while its window exists
+  std::vector<HWND> modalDisabled_;  // windows RunModal disabled
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<std::string, Control*, std::less<>> byName_;
   std::map<std::string, Handler, std::less<>> clicks_, timers_;
@@ -133,6 +142,7 @@ class Window : public std::enable_shared_from_this<Window> {
   std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> messages_;
   std::function<bool()> closing_;
   Handler destroyed_;
+  std::vector<Handler> afterPaint_;
 };
 
 // Message-loop hook: handles Esc for kit windows (closes those whose description allows it,

@@ -71,6 +71,9 @@ struct WindowDesc {
   int pageCount;
   const char* background;        // artwork drawn over the client area (skinned), or null
   std::span<const ControlDesc> controls;
+  // The controls of pages not shown at first are made right after the first paint (or when
+  // their page is shown, if sooner), so that a large window appears sooner.
+  bool deferHiddenPages = false;
   bool resizable = false;        // skinned: its edges size the window, as a system frame's would
 };
 

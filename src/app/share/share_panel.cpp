@@ -22,7 +22,7 @@ const kit::ControlDesc kControls[] = {
 // No caption text; a resizable frame with minimise and close; Esc closes it as close does.
 const kit::WindowDesc kPanelDesc = {
     "", 296, 198, kit::WindowStyle::Skinned, /*escCloses=*/true, /*inTaskbar=*/true, nullptr, 0, nullptr, kControls,
-    /*resizable=*/true,
+    /*deferHiddenPages=*/false, /*resizable=*/true,
 };
 
 void OpenShare(ShareService service) { kit::OpenUrl(ShareAddress(service, *SiteAddress)); }

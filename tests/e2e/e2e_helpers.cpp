@@ -1,0 +1,80 @@
+#include "e2e_helpers.h"
+
+#include <shlobj.h>
+
+#include "support/test_paths.h"
+
+namespace e2e_help {
+
+intptr_t Value(HWND h) { return reinterpret_cast<intptr_t>(GetPropA(h, "TolvrikValue")); }
+
+void PostHook(HWND main, const char* message, int value) {
+  PostMessageA(main, RegisterWindowMessageA(message), static_cast<WPARAM>(value), 0);
+}
+
+namespace {
+BOOL CALLBACK CollectStatic(HWND h, LPARAM l) {
+  char cls[32] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (lstrcmpiA(cls, "Static") == 0) {
+    std::string t = e2e::WindowText(h);
+    if (!t.empty()) *reinterpret_cast<std::string*>(l) += t;
+  }
+  return TRUE;
+}
+}  // namespace
+
+std::string DialogText(HWND box) {
+  std::string text;
+  EnumChildWindows(box, CollectStatic, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+HWND WaitBox(const e2e::AppDriver& app, const std::string& caption, int timeoutMs) {
+  HWND box = nullptr;
+  e2e::WaitUntil([&] { return (box = app.FindWindowByCaption(caption)) != nullptr && IsWindowVisible(box); },
+                 timeoutMs);
+  return box;
+}
+
+int CountInFile(const std::string& path, const std::string& what) {
+  std::string text = testing_paths::ReadFileBytes(path);
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+bool WaitForTrace(const std::string& path, const std::string& what, int count, int timeoutMs) {
+  return e2e::WaitUntil([&] { return CountInFile(path, what) >= count; }, timeoutMs);
+}
+
+unsigned long long WriteTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA d;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return 0;
+  return (static_cast<unsigned long long>(d.ftLastWriteTime.dwHighDateTime) << 32) | d.ftLastWriteTime.dwLowDateTime;
+}
+
+int CountFiles(const std::string& pattern) {
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  int n = 0;
+  do ++n;
+  while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return n;
+}
+
+std::string DesktopFolder() {
+  char buf[MAX_PATH] = {};
+  SHGetSpecialFolderPathA(nullptr, buf, CSIDL_DESKTOPDIRECTORY, FALSE);
+  return buf;
+}
+
+std::string ScreenshotDir() {
+  std::string dir = testing_paths::BinDir() + "\\..\\..\\screenshots";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  return dir;
+}
+
+}  // namespace e2e_help

@@ -1,0 +1,163 @@
+// The catalog list as another process sees it (rows and button cells as named child
+// windows), its cell-button event, wheel scrolling, and GDI use while painting.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "kit/control_name.h"
+#include "kit/kit.h"
+
+namespace {
+using kit::Kind;
+
+const kit::ControlDesc kControls[] = {
+    {"超级列表框EX1", Kind::CatalogList, 0, 0, 0, 600, 200},
+    {"图片框1", Kind::Picture, 0, 0, 210, 24, 24},
+    {"标签1", Kind::Label, 0, 40, 210, 200, 24, "透明标签"},
+};
+const kit::WindowDesc kDesc = {"列表", 600, 240, kit::WindowStyle::Skinned, false, false, nullptr, 0, nullptr,
+                               kControls};
+
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+std::string Text(HWND h) {
+  char buf[512] = {};
+  GetWindowTextA(h, buf, sizeof buf);
+  return buf;
+}
+
+struct Find {
+  std::string name;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindProc(HWND h, LPARAM l) {
+  auto* f = reinterpret_cast<Find*>(l);
+  if (kit::GetControlName(h) != f->name) return TRUE;
+  f->found = h;
+  return FALSE;
+}
+
+HWND Named(HWND top, const std::string& name) {
+  Find f{name};
+  EnumChildWindows(top, FindProc, reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+void Fill(kit::CatalogList& list, int rows) {
+  for (int i = 1; i <= rows; ++i) {
+    int r = list.AddRow();
+    list.SetCellText(r, 2, "系统" + std::to_string(r));
+    list.SetCellSecondText(r, 2, "说明" + std::to_string(r));
+    list.SetCellText(r, 3, "2024-01-0" + std::to_string(r % 10));
+    list.SetCellSecondText(r, 3, "4.2GB");
+    list.SetCellText(r, 4, "安装此系统");
+  }
+}
+
+std::shared_ptr<kit::Window> MakeList() {
+  auto w = kit::Window::Create(kDesc);
+  kit::CatalogList& list = w->CatalogList("超级列表框EX1");
+  kit::ListColumn pic;
+  pic.kind = kit::CellKind::Picture;
+  pic.width = 79;
+  list.AddColumn(pic);
+  kit::ListColumn text;
+  text.width = 300;
+  list.AddColumn(text);
+  text.width = 100;
+  list.AddColumn(text);
+  kit::ListColumn button;
+  button.kind = kit::CellKind::Button;
+  button.width = 120;
+  list.AddColumn(button);
+  return w;
+}
+
+TEST(CatalogList, RowsAndButtonCellsAreReadableAndClickableFromOutside) {
+  auto w = MakeList();
+  kit::CatalogList& list = w->CatalogList("超级列表框EX1");
+  std::vector<std::pair<int, int>> events;
+  w->OnCellButton("超级列表框EX1", [&](int row, int column) { events.emplace_back(row, column); });
+  // Rows are filled from a worker thread, as the catalog refresh does.
+  std::thread([&] { Fill(list, 3); }).join();
+  Pump();
+  EXPECT_EQ(reinterpret_cast<intptr_t>(GetPropA(list.Hwnd(), kit::kValueProp)), 3);
+  HWND row2 = Named(w->Hwnd(), "超级列表框EX1.2");
+  ASSERT_TRUE(row2);
+  EXPECT_EQ(Text(row2), "\n\t系统2\n说明2\t2024-01-02\n4.2GB\t安装此系统\n");
+  HWND button = Named(w->Hwnd(), "超级列表框EX1.2.4");
+  ASSERT_TRUE(button);
+  EXPECT_EQ(Text(button), "安装此系统");
+  PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  Pump();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], std::make_pair(2, 4));
+
+  // Setters outside the rows and columns do nothing.
+  list.SetCellText(9, 2, "x");
+  list.SetCellText(1, 9, "x");
+  EXPECT_EQ(list.CellText(9, 2), "");
+
+  list.DeleteAllRows();
+  Pump();
+  EXPECT_EQ(Named(w->Hwnd(), "超级列表框EX1.1"), nullptr);
+  EXPECT_EQ(list.RowCount(), 0);
+  w->Destroy();
+  Pump();
+}
+
+TEST(CatalogList, WheelScrollsByRowsWithinTheContent) {
+  auto w = MakeList();
+  kit::CatalogList& list = w->CatalogList("超级列表框EX1");
+  Fill(list, 6);  // 6 x 70 = 420 pixels of rows in a 200-pixel list
+  Pump();
+  auto wheel = [&](int notches) {
+    SendMessageA(list.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA * notches), 0);
+    Pump();
+  };
+  wheel(-1);
+  EXPECT_EQ(list.ScrollOffset(), 70);
+  RECT r;
+  GetWindowRect(Named(w->Hwnd(), "超级列表框EX1.2"), &r);
+  POINT p = {r.left, r.top};
+  ScreenToClient(list.Hwnd(), &p);
+  EXPECT_EQ(p.y, 0) << "row 2 is now at the top";
+  wheel(-10);
+  EXPECT_EQ(list.ScrollOffset(), 420 - 200);
+  wheel(+10);
+  EXPECT_EQ(list.ScrollOffset(), 0);
+  w->Destroy();
+  Pump();
+}
+
+TEST(CatalogList, PaintingLeaksNoGdiObjects) {
+  auto count = [] { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); };
+  if (count() == 0) GTEST_SKIP() << "this system does not count GDI objects";
+  // Warm the caches (fonts, artwork) first.
+  auto w = MakeList();
+  w->Show();
+  Fill(w->CatalogList("超级列表框EX1"), 4);
+  Pump();
+  UpdateWindow(w->Hwnd());
+  w->Destroy();
+  Pump();
+  DWORD before = count();
+  for (int i = 0; i < 20; ++i) {
+    auto v = MakeList();
+    v->Show();
+    Fill(v->CatalogList("超级列表框EX1"), 4);
+    v->Picture("图片框1").SetPicture("none");
+    Pump();
+    RedrawWindow(v->Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    v->Destroy();
+    Pump();
+  }
+  EXPECT_LE(count(), before + 2);
+}
+
+}  // namespace
