@@ -1,7 +1,7 @@
 // Navigation between pages, the tools tiles, the web-site actions, the tray and the exits.
 #include <windows.h>
 
-#include "app/engine_calls.h"
+#include "app/globals.h"
 #include "app/globals.h"
 #include "app/handlers.h"
 #include "app/main_window.h"
@@ -82,14 +82,14 @@ bool OnMainWindowClosing() {
 
 void OnMainWindowDestroyed() {
   MainTray().Remove();
-  EngineUnInit();
+  Engine->UnInit();
   PostQuitMessage(0);
 }
 
 void OnTrayMenuExit() {
   kit::TraceLine("Exit");
-  if (EngineStopTask(DownloadTaskHandle) == 0) EngineForceStopTask(DownloadTaskHandle);
-  EngineUnInit();
+  if (Engine->StopTask(DownloadTaskHandle) == 0) Engine->ForceStopTask(DownloadTaskHandle);
+  Engine->UnInit();
   int pid = FindProcessIdByName("MiniThunderPlatform.exe", false);
   if (pid) {
     bool ended = TerminateProcessById(pid);

@@ -1,17 +1,10 @@
 #include "app/rounding.h"
 
-#include <cmath>
 #include <cstdio>
 
-double RoundTwoDecimals(double value) {
-  if (value == 0) return 0;
-  double y = std::fabs(value) * 100 + 1e-12;
-  double whole = 0;
-  double fraction = std::modf(y, &whole);
-  if (fraction >= 0.5) whole += 1;
-  double rounded = whole / 100;
-  return (value < 0 && rounded != 0) ? -rounded : rounded;
-}
+#include "download/progress_text.h"
+
+using download::RoundTwoDecimals;
 
 std::string FormatTwoDecimals(double value) {
   // Up to 13 significant digits, then padded to two decimals.

@@ -150,8 +150,10 @@ bool Window::Build() {
       break;
   }
   if (desc_.inTaskbar) ex |= WS_EX_APPWINDOW;
+  // A framed window's size is its outer size, frame included, as the designer gives it;
+  // a skinned window has no frame, so both are the same.
   RECT r = {0, 0, desc_.width, desc_.height};
-  AdjustWindowRectEx(&r, style, FALSE, ex);
+  if (desc_.style == WindowStyle::Skinned) AdjustWindowRectEx(&r, style, FALSE, ex);
   // The system sizes only windows with a sizing frame; a skinned one keeps no room for it
   // (WM_NCCALCSIZE) and finds its edges itself (WM_NCHITTEST).
   if (SkinnedResizable()) style |= WS_THICKFRAME;

@@ -63,7 +63,7 @@ enum class WindowStyle {
 
 struct WindowDesc {
   const char* caption;
-  int width, height;             // client area
+  int width, height;             // outer size (for a skinned window also its client area)
   WindowStyle style;
   bool escCloses;                // the Esc key closes the window as its close button does
   bool inTaskbar;

@@ -74,9 +74,9 @@ void DeployE2E::Screenshot(const std::string& name) {
   EXPECT_TRUE(e2e::SaveScreenshot(dir + "\\" + name + ".bmp"));
 }
 
-SIZE DeployE2E::ClientSize(HWND top) {
+SIZE DeployE2E::WindowSize(HWND top) {
   RECT r = {};
-  GetClientRect(top, &r);
+  GetWindowRect(top, &r);
   return SIZE{r.right - r.left, r.bottom - r.top};
 }
 

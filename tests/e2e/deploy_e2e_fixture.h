@@ -34,7 +34,7 @@ class DeployE2E : public ::testing::Test {
   // Saves the screen as build/screenshots/<name>.bmp.
   void Screenshot(const std::string& name);
   // Client size of a top-level window.
-  static SIZE ClientSize(HWND top);
+  static SIZE WindowSize(HWND top);
   static bool Enabled(HWND top, const char* control);
   static COLORREF TextColor(HWND top, const char* control);
   static std::string CommandFile();

@@ -61,7 +61,7 @@ TEST_F(DeployE2E, RebootPromptCountsDownAndRebootNowDeploysTheReinstallWithBcdEn
   StartProgram(kOpenPrompt);
   HWND prompt = app.WaitForWindow(kPrompt);
   ASSERT_NE(prompt, nullptr);
-  SIZE size = ClientSize(prompt);
+  SIZE size = WindowSize(prompt);
   EXPECT_EQ(size.cx, 371);
   EXPECT_EQ(size.cy, 159);
   LONG style = GetWindowLongA(prompt, GWL_STYLE);
@@ -158,7 +158,7 @@ TEST_F(DeployE2E, SystemBackupWindowNamesDriveCAndConfirmWritesTheBackupLine) {
   StartProgram();
   HWND backup = OpenFromTile("图片按钮EX11", "系统备份");
   ASSERT_NE(backup, nullptr);
-  SIZE size = ClientSize(backup);
+  SIZE size = WindowSize(backup);
   EXPECT_EQ(size.cx, 380);
   EXPECT_EQ(size.cy, 177);
   EXPECT_EQ(e2e::ControlText(backup, "标签1"), "即将把C盘（1:1）系统备份到D:\\marvosk\\qrx.gho");
@@ -198,7 +198,7 @@ TEST_F(RestoreE2E, WithoutBackupRedNoticeThenChosenFileRestoresIt) {
   StartProgram({{"TOLVRIK_OPEN_FILE", "D:\\img\\sys.gho"}});
   HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
   ASSERT_NE(restore, nullptr);
-  SIZE size = ClientSize(restore);
+  SIZE size = WindowSize(restore);
   EXPECT_EQ(size.cx, 400);
   EXPECT_EQ(size.cy, 191);
   EXPECT_EQ(e2e::ControlText(restore, "编辑框1"), "未发现备份系统，请备份系统后使用！");

@@ -3,7 +3,7 @@
 
 Serves routes from a JSON file (re-read on every request, so a test can change them while
 the server runs) and files from a folder, with byte ranges, per-connection throttling and
-a switch that drops the connection after N body bytes. Every raw request is appended to a
+a switch that drops the connection after N body bytes, over HTTP or HTTPS (--tls-cert). Every raw request is appended to a
 log file as one JSON line. Binds 127.0.0.1 on a free port and writes the port to a file.
 
 routes.json: {"/path": {"status": 200, "headers": [["K", "V"]], "body_b64": "...",
@@ -23,6 +23,8 @@ def parse_args():
     p.add_argument("--port", type=int, default=0)
     p.add_argument("--parent-pid", type=int, default=0, help="exit when this process is gone")
     p.add_argument("--max-seconds", type=int, default=3600)
+    p.add_argument("--tls-cert", help="PEM certificate: serve HTTPS instead of HTTP")
+    p.add_argument("--tls-key", help="PEM private key of --tls-cert")
     return p.parse_args()
 
 ARGS = None
@@ -216,6 +218,12 @@ def main():
     global ARGS
     ARGS = parse_args()
     srv = Server(("127.0.0.1", ARGS.port), Handler)
+    if ARGS.tls_cert:
+        import ssl
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(ARGS.tls_cert, ARGS.tls_key)
+        # The handshake runs in the connection's own thread, on its first read.
+        srv.socket = ctx.wrap_socket(srv.socket, server_side=True, do_handshake_on_connect=False)
     tmp = ARGS.port_file + ".tmp"
     with open(tmp, "w") as f:
         f.write(str(srv.server_address[1]))

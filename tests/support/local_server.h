@@ -27,7 +27,8 @@ class LocalServer {
   LocalServer(const LocalServer&) = delete;
   LocalServer& operator=(const LocalServer&) = delete;
 
-  // Extra arguments of http_server.py: "--files", "--throttle", "--drop-after", "--no-ranges".
+  // Extra arguments of http_server.py: "--files", "--throttle", "--drop-after", "--no-ranges",
+  // "--tls-cert" and "--tls-key" (HTTPS).
   // Folder arguments are given as Windows paths and converted.
   bool Start(const std::vector<std::string>& extraArgs = {});
   void Stop();

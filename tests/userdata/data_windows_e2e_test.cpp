@@ -102,14 +102,43 @@ TEST_F(DataWindows, AThreeFileBackupShowsEachFileInTurn) {
   HWND w = app.OpenDataWindow(true);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
+  // The text before the click, read before the worker can change it.
+  EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "准备备份");
   e2e::Click(e2e::FindControl(w, "按钮1"));
   std::vector<std::string> seen = RecordStatus(w, "备份完成", 20000);
-  std::vector<std::string> want = {"准备备份", "当前我的文档备份1/3", "当前我的文档备份2/3", "当前我的文档备份3/3",
+  if (!seen.empty() && seen.front() == "准备备份") seen.erase(seen.begin());
+  std::vector<std::string> want = {"当前我的文档备份1/3", "当前我的文档备份2/3", "当前我的文档备份3/3",
                                    "备份完成"};
   EXPECT_EQ(seen, want);
   HWND box = app.WaitForBox(5000);
   ASSERT_NE(box, nullptr);
   ProgramSession::Confirm(box);
+}
+
+TEST_F(DataWindows, TrayExitDuringARunStopsTheCopyBeforeTheGlobalsGo) {
+  WriteTree(folders.documents, ManyFiles(60));
+  HWND w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份5/60", 10000));
+  HWND tray = e2e::FindControl(app.Main(), "托盘图标");
+  ASSERT_NE(tray, nullptr);
+  PostMessageA(tray, WM_APP + 0x41, 1, WM_RBUTTONUP);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return app.Trace().find("PopupMenu ") != std::string::npos; }, 5000));
+  e2e::WaitUntil([] { return false; }, 300);
+  e2e::PressKey(app.Main(), VK_UP);  // the last item, "退出程序"
+  e2e::PressKey(app.Main(), VK_RETURN);
+  DWORD code = 99;
+  ASSERT_TRUE(app.App().WaitExit(10000, &code)) << app.Trace();
+  EXPECT_EQ(code, 0u) << "no crash in the clean-up while the worker was copying";
+  std::string trace = app.Trace();
+  EXPECT_NE(trace.find("DataBackup stopped"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("DataBackup finished"), std::string::npos) << trace;
+  EXPECT_LT(trace.find("DataBackup stopped"), trace.find("FreeGlobals")) << trace;
+  int partial = 0;
+  CountFiles(folders.Backup(0), &partial);
+  EXPECT_EQ(partial, 0);
 }
 
 TEST_F(DataWindows, ClosingDuringARunStopsAtOnceWithoutABox) {

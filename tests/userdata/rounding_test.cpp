@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/rounding.h"
+#include "download/progress_text.h"
 #include "app/userdata/copy_pass.h"
 
 namespace {
@@ -13,7 +14,7 @@ TEST(Rounding, HalvesGoAwayFromZeroWithTheSmallBias) {
       {1234567.891, 1234567.89, "1234567.89"},
   };
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(RoundTwoDecimals(c.value), c.rounded) << c.value;
+    EXPECT_DOUBLE_EQ(download::RoundTwoDecimals(c.value), c.rounded) << c.value;
     EXPECT_EQ(FormatTwoDecimals(c.value), c.text) << c.value;
   }
 }

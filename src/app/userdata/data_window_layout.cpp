@@ -6,7 +6,7 @@ using kit::Kind;
 const char kNote1[] = "*智能备份，一键备份QQ聊天记录、收藏夹等";
 const char kNote2[] = "*超好体验、超高享受！";
 
-// Places are in the client area; the client size is set from the outer size when opening.
+// Places are in the client area; the window's size is its outer size.
 const kit::ControlDesc kBackupControls[] = {
     // name, kind, page, left, top, width, height, text, skin
     {"标签1", Kind::Label, 0, 24, 24, 296, 24, kNote1},
@@ -38,7 +38,6 @@ const kit::ControlDesc kRestoreControls[] = {
     {"按钮1", Kind::Button, 0, 90, 254, 128, 32, "开始恢复"},
 };
 
-// The client area is given as the outer size here and fitted when the window opens.
 const kit::WindowDesc kBackupWindow = {
     "备份资料", kDataWindowWidth, kDataWindowHeight, kit::WindowStyle::Plain,
     /*escCloses=*/false, /*inTaskbar=*/true, nullptr, 0, nullptr, kBackupControls,

@@ -106,8 +106,6 @@ bool OnWindowClosing(DataWindowRun& run) {
 void OpenDataWindow(const DataWindowKind& kind) {
   std::shared_ptr<kit::Window> ui = kit::Window::Create(kind.desc());
   if (!ui) return;
-  // The description gives the outer size; the client area is what the frame leaves.
-  SetWindowPos(ui->Hwnd(), nullptr, 0, 0, kDataWindowWidth, kDataWindowHeight, SWP_NOMOVE | SWP_NOZORDER);
   auto run = std::make_shared<DataWindowRun>();
   run->kind = &kind;
   run->ui = ui;

@@ -1,0 +1,98 @@
+// One download task: a coordinating thread, up to `connections` connection threads, a
+// temporary file beside the target that is renamed only when every byte is in, and a small
+// progress file from which a stopped or interrupted task resumes.
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "download/task_records.h"
+#include "xldl/piece_plan.h"
+
+namespace xldl {
+
+class Engine;
+class NetConnection;
+struct Url;
+struct ResponseHead;
+
+struct TaskSetup {
+  std::wstring url, referrer, cookies, fileName, saveDirectory;
+  int connections = 1;
+  int stallSeconds = 60;
+};
+
+class Task {
+ public:
+  Task(Engine& engine, TaskSetup setup);
+  ~Task();
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+
+  // Starts (or resumes) the download; true also when it is already running or complete.
+  bool Start();
+  enum class StopKind { Pause, Cancel };
+  // Asks the threads to stop at their next safe point; `wait` waits until they have.
+  void Stop(StopKind kind, bool wait);
+  void Snapshot(xl::TaskInfo& info);
+  const TaskSetup& Setup() const { return setup_; }
+
+ private:
+  enum class Outcome { Done, Retry, Stopped, Failed };
+  struct Body;
+
+  void Run();
+  void RunConnection(int id);
+  // `retryNow`: the plan was reset, so the next attempt should not wait.
+  Outcome FetchPiece(NetConnection& conn, int id, char* buffer, size_t bufferSize, bool& retryNow);
+  Outcome ReadBody(NetConnection& conn, int id, Body& body, char* buffer, size_t bufferSize);
+  Outcome TakeResponse(const ResponseHead& head, int id, std::int64_t from, Body& body, bool& retryNow);
+  bool WriteAt(std::int64_t offset, const char* data, size_t n);
+  bool Prepare();
+  void Finish();
+  void Fail(std::int32_t code);
+  void FailLocked(std::int32_t code);
+  void StartOverLocked();
+  void NoteTransient(std::int32_t code);
+  void SaveProgressFile();
+  void Tick(std::int64_t now);
+  void JoinWorker();
+
+  Engine& engine_;
+  const TaskSetup setup_;
+  std::wstring target_, part_, info_;
+
+  std::mutex control_;  // one Start or Stop at a time; never taken by the task's own threads
+  std::mutex mu_;       // guards everything below
+  bool active_ = false;  // the coordinating thread runs
+  std::int32_t status_ = xl::kPaused;
+  std::int32_t error_ = xl::kErrUnknown;
+  bool failed_ = false;
+  StopKind stopKind_ = StopKind::Pause;
+  bool stopRequested_ = false;
+  PiecePlan plan_;
+  bool rangesKnown_ = false, rangesOk_ = false;
+  std::string validator_;
+  std::int64_t resumedFrom_ = 0, receivedThisRun_ = 0;
+  std::int64_t highWater_ = 0;  // the most ever downloaded in this run: progress means passing it
+  std::int64_t startMs_ = 0, lastProgressMs_ = 0, lastSaveMs_ = 0;
+  std::int32_t lastFailure_ = xl::kErrTimeout;
+  int httpStatus_ = 0, retries_ = 0, running_ = 0, restarts_ = 0;
+  std::int64_t elapsedMs_ = 0;
+  std::int64_t speed_ = 0;
+  std::int64_t sampleMs_[8] = {}, sampleBytes_[8] = {};
+  int sampleNext_ = 0;
+  std::unique_ptr<Url> effectiveUrl_;
+
+  HANDLE stop_ = nullptr;  // manual reset: every wait of every thread ends on it
+  HANDLE wake_ = nullptr;  // auto reset: a connection thread ended or learned the size
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  std::thread worker_;
+};
+
+}  // namespace xldl
