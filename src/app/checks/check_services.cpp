@@ -33,24 +33,13 @@ bool PathExistsBySearch(const std::string& path) {
   return true;
 }
 
-namespace {
-// The engine's start, once the engine class offers it.
-template <typename E>
-int InitEngine(E* engine) {
-  if constexpr (requires { engine->Init(); })
-    return engine ? engine->Init() : 0;
-  else
-    return 0;
-}
-}  // namespace
-
 CheckServices DefaultCheckServices() {
   CheckServices s;
   s.delay = [](int ms) { DelayWithMessagePump(ms); };
   s.listFixedDrives = ListFixedDrives;
   s.isUserAnAdmin = CallIsUserAnAdmin;
   s.pathExists = PathExistsBySearch;
-  s.initDownloadEngine = [] { return InitEngine(Engine); };
+  s.initDownloadEngine = [] { return Engine ? Engine->Init() : 0; };
   s.showMessage = [](const std::string& text) { kit::MsgBox(text); };
   s.startInfoWorker = StartInfoWorker;
   return s;
