@@ -1,5 +1,5 @@
 // Every event handler of the main window, by feature. The window's description binds them
-// by control name (main_window.cpp). Handlers not yet built have stubs in pending_handlers.cpp.
+// by control name (main_window.cpp).
 #pragma once
 
 // Navigation, tools tiles, web site, tray and exit (navigation.cpp).

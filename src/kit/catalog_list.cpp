@@ -212,34 +212,27 @@ CatalogList::Cell* CatalogList::CellAt(int row, int column) {
   return &r.cells[column - 1];
 }
 
-void CatalogList::SetCellBitmap(int row, int column, HBITMAP bitmap) {
+template <typename F>
+void CatalogList::EditCell(int row, int column, F change) {
   {
     std::lock_guard<std::mutex> lock(mu_);
     Cell* c = CellAt(row, column);
     if (!c) return;
-    c->bitmap = bitmap;
+    change(*c);
   }
   Changed();
+}
+
+void CatalogList::SetCellBitmap(int row, int column, HBITMAP bitmap) {
+  EditCell(row, column, [&](Cell& c) { c.bitmap = bitmap; });
 }
 
 void CatalogList::SetCellText(int row, int column, std::string_view text) {
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    Cell* c = CellAt(row, column);
-    if (!c) return;
-    c->text.assign(text);
-  }
-  Changed();
+  EditCell(row, column, [&](Cell& c) { c.text.assign(text); });
 }
 
 void CatalogList::SetCellSecondText(int row, int column, std::string_view text) {
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    Cell* c = CellAt(row, column);
-    if (!c) return;
-    c->second.assign(text);
-  }
-  Changed();
+  EditCell(row, column, [&](Cell& c) { c.second.assign(text); });
 }
 
 std::string CatalogList::CellText(int row, int column) const {

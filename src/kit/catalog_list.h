@@ -86,6 +86,9 @@ class CatalogList : public Control {
     unsigned version = ~0u;
   };
   Cell* CellAt(int row, int column);  // under mu_
+  // Changes one cell under the lock, then brings the window up to date.
+  template <typename F>
+  void EditCell(int row, int column, F change);
   void Layout();                       // UI thread
   int ContentHeight() const;           // under mu_
 

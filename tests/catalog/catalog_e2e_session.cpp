@@ -110,13 +110,7 @@ bool Session::WalkToCatalog(std::string* where) {
   e2e::Click(start);
   *where = "checks";
   HWND next = control("图片按钮EX6");
-  bool passed = next && e2e::WaitUntil(
-                            [&] {
-                              return IsWindowEnabled(next) != FALSE ||
-                                     Trace().find("pending OnStartCheckClicked") != std::string::npos;
-                            },
-                            90000);
-  if (!passed || !IsWindowEnabled(next)) return false;
+  if (!next || !e2e::WaitUntil([&] { return IsWindowEnabled(next) != FALSE; }, 90000)) return false;
   int before = EndedRefreshes(Trace());
   e2e::Click(next);
   *where = "page 3";

@@ -35,10 +35,7 @@ class DownloadE2E : public ::testing::Test {
     ASSERT_TRUE(tp::WriteFileBytes(s.FilesDir() + "\\w7.gho", image));
     ASSERT_TRUE(s.StartProgram());
     std::string where;
-    bool walked = s.WalkToCatalog(&where);
-    if (!walked && s.Trace().find("pending OnStartCheckClicked") != std::string::npos)
-      GTEST_SKIP() << "the checks page, which starts the download engine, is not in this build";
-    ASSERT_TRUE(walked) << "stuck at " << where << "\n" << s.Trace();
+    ASSERT_TRUE(s.WalkToCatalog(&where)) << "stuck at " << where << "\n" << s.Trace();
     ASSERT_EQ(s.Value("超级列表框EX1"), 2);
   }
   void TearDown() override {

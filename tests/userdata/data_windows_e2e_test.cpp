@@ -115,6 +115,32 @@ TEST_F(DataWindows, AThreeFileBackupShowsEachFileInTurn) {
   ProgramSession::Confirm(box);
 }
 
+TEST_F(DataWindows, TrayExitDuringARunStopsTheCopyBeforeTheGlobalsGo) {
+  WriteTree(folders.documents, ManyFiles(60));
+  HWND w = app.OpenDataWindow(true);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
+  e2e::Click(e2e::FindControl(w, "按钮1"));
+  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份5/60", 10000));
+  HWND tray = e2e::FindControl(app.Main(), "托盘图标");
+  ASSERT_NE(tray, nullptr);
+  PostMessageA(tray, WM_APP + 0x41, 1, WM_RBUTTONUP);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return app.Trace().find("PopupMenu ") != std::string::npos; }, 5000));
+  e2e::WaitUntil([] { return false; }, 300);
+  e2e::PressKey(app.Main(), VK_UP);  // the last item, "退出程序"
+  e2e::PressKey(app.Main(), VK_RETURN);
+  DWORD code = 99;
+  ASSERT_TRUE(app.App().WaitExit(10000, &code)) << app.Trace();
+  EXPECT_EQ(code, 0u) << "no crash in the clean-up while the worker was copying";
+  std::string trace = app.Trace();
+  EXPECT_NE(trace.find("DataBackup stopped"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("DataBackup finished"), std::string::npos) << trace;
+  EXPECT_LT(trace.find("DataBackup stopped"), trace.find("FreeGlobals")) << trace;
+  int partial = 0;
+  CountFiles(folders.Backup(0), &partial);
+  EXPECT_EQ(partial, 0);
+}
+
 TEST_F(DataWindows, ClosingDuringARunStopsAtOnceWithoutABox) {
   WriteTree(folders.documents, ManyFiles(60));
   HWND w = app.OpenDataWindow(true);
