@@ -1,7 +1,7 @@
 // Navigation between pages, the tools tiles, the web-site actions, the tray and the exits.
 #include <windows.h>
 
-#include "app/globals.h"
+#include "app/checks/check_rows.h"
 #include "app/globals.h"
 #include "app/handlers.h"
 #include "app/main_window.h"
@@ -11,8 +11,6 @@
 #include "kit/test_hooks.h"
 
 namespace {
-const char kBusyDownloading[] = "正在下载系统，无法操作！";
-
 kit::PopupMenu& TrayMenu() {
   static kit::PopupMenu menu = [] {
     kit::PopupMenu m;
@@ -26,11 +24,7 @@ kit::PopupMenu& TrayMenu() {
 }  // namespace
 
 void OnReinstallTabClicked() {
-  if (BusyState == 2) {
-    kit::MsgBox(kBusyDownloading);
-    return;
-  }
-  if (BusyState == 1) return;
+  if (!checks::NavigationGuardAllows()) return;
   kit::Window& ui = MainUi();
   ui.ImageButton("图片按钮EX3").SetSelected(true);
   ui.ImageButton("图片按钮EX4").SetSelected(false);

@@ -14,10 +14,12 @@ std::string GetSystemDriveRoot() {
 }
 
 int GetOsBitness() {
+  // IsWow64Process arrived with XP SP2; a system without it has no 64-bit edition to run us.
   using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-  static auto isWow64 = RequireSystemFunction<IsWow64ProcessFn>("kernel32.dll", "IsWow64Process");
+  static auto isWow64 =
+      reinterpret_cast<IsWow64ProcessFn>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process"));
   BOOL flag = 0;
-  isWow64(GetCurrentProcess(), &flag);  // on failure the flag stays 0
+  if (isWow64) isWow64(GetCurrentProcess(), &flag);  // on failure the flag stays 0
   if (flag & 1) return 64;
   // A 64-bit build is never under WOW64, yet it only runs on 64-bit Windows.
   return sizeof(void*) == 8 ? 64 : 32;
