@@ -122,7 +122,13 @@ bool ProgramSession::Start(const std::string& name) {
                   {{"TOLVRIK_TRACE_FILE", trace_}, {"TOLVRIK_TEST_HOOKS", "1"}, {"TOLVRIK_RECORD_ONLY", "1"}}))
     return false;
   main_ = app_.WaitForWindow("Tolvrik一键重装系统");
-  return main_ && e2e::WaitUntil([&] { return IsWindowVisible(main_) != FALSE; }, 15000);
+  // The start-up's own writes (carried files, the desktop shortcut) come after the first
+  // paint; tests look at the user's folders only once they are done.
+  return main_ && e2e::WaitUntil([&] { return IsWindowVisible(main_) != FALSE; }, 15000) &&
+         e2e::WaitUntil([&] {
+           std::string t = Trace();
+           return t.find("Shortcut ") != std::string::npos && t.find("CarriedComponentsWritten") != std::string::npos;
+         }, 15000);
 }
 
 std::string ProgramSession::Trace() const { return tp::ReadFileBytes(trace_); }
