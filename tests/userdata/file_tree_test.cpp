@@ -169,9 +169,9 @@ TEST(CreateDirectoryTree, FailureAtTheThirdNewLevelRemovesOnlyWhatThisCallMade) 
 
 namespace {
 
-std::string Pattern(size_t size, char seed) {
+std::string Pattern(size_t size, char first) {
   std::string s(size, '\0');
-  for (size_t k = 0; k < size; ++k) s[k] = static_cast<char>(seed + k * 7 + (k >> 12));
+  for (size_t k = 0; k < size; ++k) s[k] = static_cast<char>(first + k * 7 + (k >> 12));
   return s;
 }
 
