@@ -21,15 +21,7 @@ void DrawButtonFace(HDC dc, const RECT& rc, const std::string& skin, int state) 
 bool Button::WantsHandCursor() const { return !Plain(); }
 
 void Button::Paint(HDC dc, const RECT& rc) {
-  std::string text;
-  COLORREF color;
-  bool enabled;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    text = text_;
-    color = color_;
-    enabled = enabled_;
-  }
+  auto [text, color, enabled] = ReadTextState();
   TextLook look = Look();
   RECT tr = rc;
   if (Plain()) {

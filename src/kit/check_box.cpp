@@ -24,16 +24,8 @@ void CheckBox::OnClicked() {
 }
 
 void CheckBox::Paint(HDC dc, const RECT& rc) {
-  std::string text;
-  COLORREF color;
-  bool enabled, checked;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    text = text_;
-    color = color_;
-    enabled = enabled_;
-    checked = checked_;
-  }
+  auto [text, color, enabled] = ReadTextState();
+  bool checked = Checked();
   const int box = 14;
   int top = (rc.bottom - box) / 2;
   RECT br = {1, top, 1 + box, top + box};

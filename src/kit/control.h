@@ -74,6 +74,17 @@ class Control {
   // The value published as kValueProp; under mu_.
   virtual intptr_t ValueLocked() const { return 0; }
 
+  // What a painted control shows, read together under the lock.
+  struct TextState {
+    std::string text;
+    COLORREF color;
+    bool enabled;
+  };
+  TextState ReadTextState() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return {text_, color_, enabled_};
+  }
+
   // Call after changing the model: applies now on the UI thread, else posts one sync.
   void Changed();
   void Invalidate();

@@ -20,16 +20,8 @@ bool ImageButton::Selected() const {
 }
 
 void ImageButton::Paint(HDC dc, const RECT& rc) {
-  std::string text;
-  COLORREF color;
-  bool enabled, selected;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    text = text_;
-    color = color_;
-    enabled = enabled_;
-    selected = selected_;
-  }
+  auto [text, color, enabled] = ReadTextState();
+  bool selected = Selected();
   // Strip order: normal, hot, pressed, selected, disabled.
   int state = !enabled ? 4 : Pressed() ? 2 : selected ? 3 : Hot() ? 1 : 0;
   auto art = Skin().empty() ? nullptr : Artwork(Skin());

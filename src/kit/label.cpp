@@ -5,15 +5,7 @@
 namespace kit {
 
 void Label::Paint(HDC dc, const RECT& rc) {
-  std::string text;
-  COLORREF color;
-  bool enabled;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    text = text_;
-    color = color_;
-    enabled = enabled_;
-  }
+  auto [text, color, enabled] = ReadTextState();
   if (Opaque()) FillSolid(dc, rc, Plain() ? GetSysColor(COLOR_BTNFACE) : kPageColor);
   TextLook look = Look();
   bool underline = (Flags() & kLink) && Hot();
