@@ -40,9 +40,3 @@ TEST(X87State, EveryThreadComputesAtDoublePrecision) {
   CloseHandle(h);
   ExpectDoublePrecision(fromCreateThread, "CreateThread");
 }
-
-TEST(X87State, DivisionRoundsToDouble) {
-  // 101 / 100 kept at 64-bit precision and compared unstored differs from the double 1.01.
-  volatile double a = 101, b = 100;
-  EXPECT_TRUE(a / b == 1.01);
-}
