@@ -185,13 +185,15 @@ TEST(CatalogList, ColumnsPlaceButtonCellsAndSizePictureCells) {
   list.AddColumn(button);
   Fill(list, 1);
   HDC screen = GetDC(nullptr);
-  HBITMAP icon = CreateCompatibleBitmap(screen, 10, 10);  // a small bitmap, stretched
+  // A small opaque red picture of 32 bits per pixel, as the row icon is, to be stretched.
+  BITMAPINFO bi = {};
+  bi.bmiHeader = {sizeof bi.bmiHeader, 10, -10, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP icon = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_TRUE(icon);
+  std::fill_n(static_cast<uint32_t*>(bits), 100, 0xFFFF0000u);
   HDC dc = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(dc, icon);
-  RECT all = {0, 0, 10, 10};
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  FillRect(dc, &all, red);
-  SelectObject(dc, old);
+  HGDIOBJ old;
   list.SetCellBitmap(1, 1, icon);
   Pump();
 
@@ -221,7 +223,6 @@ TEST(CatalogList, ColumnsPlaceButtonCellsAndSizePictureCells) {
   EXPECT_EQ(left, (79 - 56) / 2);
   SelectObject(dc, old);
   DeleteObject(canvas);
-  DeleteObject(red);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
   w->Destroy();
