@@ -86,6 +86,15 @@ NetResult NetConnection::WaitFor(long events) {
 
 NetResult NetConnection::Resolve(const std::string& host, std::uint16_t port, addrinfo** list) {
   *list = nullptr;
+  // An address written as numbers needs no name service: no thread for it (under Wine each
+  // thread costs about a megabyte of working set).
+  addrinfo numeric = {};
+  numeric.ai_flags = AI_NUMERICHOST;
+  numeric.ai_family = AF_UNSPEC;
+  numeric.ai_socktype = SOCK_STREAM;
+  numeric.ai_protocol = IPPROTO_TCP;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &numeric, list) == 0 && *list) return NetResult::Ok;
+  *list = nullptr;
   Lookup* l = new Lookup;
   l->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   l->resolver = g_resolver;
