@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 #include "xldl/engine.h"
@@ -51,15 +50,18 @@ bool Task::Start() {
   lastFailure_ = xl::kErrTimeout;
   restarts_ = 0;
   ResetEvent(stop_);
-  std::shared_ptr<Task> self = shared_from_this();
-  try {
-    ResetEvent(ended_);
-    std::thread([self] { self->Run(); }).detach();
-  } catch (const std::system_error&) {
+  // A thread of Windows' own: the C++ runtime's detached threads import what XP lacks.
+  auto* self = new std::shared_ptr<Task>(shared_from_this());
+  ResetEvent(ended_);
+  DWORD id = 0;
+  HANDLE thread = CreateThread(nullptr, 0, RunEntry, self, 0, &id);
+  if (!thread) {
+    delete self;
     SetEvent(ended_);
     status_ = xl::kFailed;
     return false;
   }
+  CloseHandle(thread);
   active_ = true;
   return true;
 }
@@ -196,6 +198,12 @@ void Task::Tick(std::int64_t now) {
   if (save) SaveProgressFile();
   if (stalled) Fail(failure);
   if (!engine_.HelperAlive()) Fail(xl::kErrHelperCrashed);
+}
+
+DWORD WINAPI Task::RunEntry(LPVOID param) {
+  std::unique_ptr<std::shared_ptr<Task>> self(static_cast<std::shared_ptr<Task>*>(param));
+  (*self)->Run();
+  return 0;
 }
 
 void Task::Run() {

@@ -56,6 +56,8 @@ class Task : public std::enable_shared_from_this<Task> {
   struct Body;
 
   void Run();
+  // Thread entry of a run; its parameter owns a reference to the task.
+  static DWORD WINAPI RunEntry(LPVOID param);
   void RunConnection(int id);
   // `retryNow`: the plan was reset, so the next attempt should not wait.
   Outcome FetchPiece(NetConnection& conn, int id, char* buffer, size_t bufferSize, bool& retryNow);
