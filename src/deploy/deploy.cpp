@@ -62,10 +62,9 @@ bool Deploy(DeployKind kind, const std::string& imagePath) {
   if (kBootPayloadHasStandIns && !kit::RecordOnly()) return Refuse(name, kStandInPayloadText);
   DeployPlan plan = PlanDeployment(kind, imagePath);
   if (!plan.refusal.empty()) return Refuse(name, plan.refusal);
-  kit::TraceLine(std::string("Deploy ") + name);
-
   // Start-up may still be writing the boot library.
   WaitForCarriedComponents();
+  kit::TraceLine(std::string("Deploy ") + name);
   act.callBootLibrary(BootExport::WriteBootFiles);
   std::string commandFile = act.systemDriveRoot() + "ghostwj.bat";
   if (!WriteVerified(commandFile, plan.line)) return Refuse(name, CommandFileFailedText(commandFile));
