@@ -78,7 +78,8 @@ bool Deploy(DeployKind kind, const std::string& imagePath) {
 }  // namespace
 
 std::string CommandFileFailedText(const std::string& path) {
-  return "无法写入命令文件“" + path + "”（它可能是只读文件或正被其他程序占用），本次操作已取消：没有添加启动项，也不会重新启动计算机。";
+  return "无法写入命令文件“" + path +
+         "”（它可能是只读、隐藏或系统文件，或正被其他程序占用），本次操作已取消：没有添加启动项，也不会重新启动计算机。";
 }
 
 bool DeployReinstall() { return Deploy(DeployKind::Reinstall, std::string()); }
