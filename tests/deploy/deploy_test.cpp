@@ -157,7 +157,11 @@ TEST_F(DeployTest, ReinstallRefusesAnUnsafeSectionWhateverSelectedIt) {
 
 TEST_F(DeployTest, StandInPayloadRefusesEveryDeploymentOutsideRecordOnly) {
   if (!kBootPayloadHasStandIns) GTEST_SKIP() << "built with a packager's boot files";
-  SetEnvironmentVariableA("TOLVRIK_RECORD_ONLY", nullptr);
+  // Record-only comes back however the test ends: a later test must never restart Wine.
+  struct RecordOnlyOff {
+    RecordOnlyOff() { SetEnvironmentVariableA("TOLVRIK_RECORD_ONLY", nullptr); }
+    ~RecordOnlyOff() { SetEnvironmentVariableA("TOLVRIK_RECORD_ONLY", "1"); }
+  } off;
   struct Case { const char* name; bool (*deploy)(); } cases[] = {
       {"reinstall", [] { return DeployReinstall(); }},
       {"backup", [] { return DeploySystemBackup(); }},
@@ -174,7 +178,6 @@ TEST_F(DeployTest, StandInPayloadRefusesEveryDeploymentOutsideRecordOnly) {
     EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
     EXPECT_FALSE(DeploymentStarted());
   }
-  SetEnvironmentVariableA("TOLVRIK_RECORD_ONLY", "1");
 }
 
 TEST_F(DeployTest, BackupAndRestoreNameTheSystemDisksOwnNumber) {
