@@ -2,105 +2,89 @@
 
 #include <windows.h>
 
-#include "app/globals.h"
+#include "app/carried_components.h"
+#include "deploy/boot_payload_kind.h"
 #include "deploy/deploy_actions.h"
-#include "deploy/ghost_commands.h"
-#include "deploy/restart.h"
+#include "deploy/deploy_plan.h"
 #include "kit/test_hooks.h"
 
 namespace {
 
-enum class Kind { Reinstall, Backup, Restore };
-
-// One deployment per process: a deployment dispatches window messages while the boot-menu
-// library works, and once it has begun another one would only rewrite its files.
-enum class GuardState { Idle, Checking, Begun };
+// One deployment per process: a deployment dispatches window messages while it works, and
+// once one is armed another would only rewrite the boot entry and command file under it.
+enum class GuardState { Idle, Running, Armed };
 GuardState g_guard = GuardState::Idle;
 
-// Empty when the drive's numbers can be read; else why the deployment cannot go on.
-std::string CheckDrive(const std::string& path, const char* role, int* diskOut = nullptr) {
-  std::string drive = path.substr(0, 3);
-  int disk = ActiveDeployActions().ghostDiskNumber(drive);
-  std::string again = path.substr(0, 3);
-  int partition = ActiveDeployActions().partitionNumber(again);
-  if (diskOut) *diskOut = disk;
-  if (disk != -1 && partition != -1) return "";
-  return std::string("无法读取") + role + "（" + drive + "）的磁盘和分区编号，本次操作已取消，未做任何改动。";
-}
-
-// Why this deployment must not run, or empty. A command line with -1 would restart the
-// machine into a Ghost run that fails; the reinstall line always writes Ghost disk 1, so a
-// system partition on another disk would have some other disk's partition overwritten.
-std::string Refusal(Kind kind, const std::string& imagePath) {
-  const std::string& data = *DataDirectory;
-  std::string system = ActiveDeployActions().systemDriveRoot();
-  int systemDisk = -1;
-  std::string why;
-  switch (kind) {
-    case Kind::Reinstall:
-      why = CheckDrive(data, "数据盘");
-      if (why.empty()) why = CheckDrive(system, "系统盘", &systemDisk);
-      if (why.empty() && systemDisk != 1) {
-        why = "系统盘（" + system.substr(0, 2) + "）不在第一块硬盘上，一键重装只能还原到第一块硬盘，本次操作已取消，未做任何改动。";
-      }
-      break;
-    case Kind::Backup:
-      why = CheckDrive(system, "系统盘");
-      if (why.empty()) why = CheckDrive(data, "数据盘");
-      break;
-    case Kind::Restore:
-      why = CheckDrive(imagePath, "系统镜像所在分区");
-      if (why.empty()) why = CheckDrive(system, "系统盘");
-      break;
-  }
-  return why;
-}
-
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
+// The command file's bytes exactly as they were read back; false on any failure. A
+// read-only or locked file would otherwise keep an earlier operation's line.
+bool WriteVerified(const std::string& path, const std::string& bytes) {
   HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
+  if (f == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  ok = CloseHandle(f) && ok;
+  if (!ok) return false;
+
+  f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  std::string back(bytes.size() + 1, '\0');  // one more byte shows a longer file
+  DWORD read = 0;
+  ok = GetFileSize(f, nullptr) == bytes.size() &&
+       ReadFile(f, &back[0], static_cast<DWORD>(back.size()), &read, nullptr) && read == bytes.size();
   CloseHandle(f);
+  return ok && back.compare(0, read, bytes) == 0;
 }
 
-bool Deploy(Kind kind, const std::string& imagePath) {
+bool Refuse(const char* name, const std::string& why) {
+  kit::TraceLine(std::string("Deploy ") + name + " refused: " + why);
+  ActiveDeployActions().showMessage(why);
+  g_guard = GuardState::Idle;
+  return false;
+}
+
+bool Deploy(DeployKind kind, const std::string& imagePath) {
   static const char* const kNames[] = {"reinstall", "backup", "restore"};
   const char* name = kNames[static_cast<int>(kind)];
-  if (g_guard != GuardState::Idle) {
+  const DeployActions& act = ActiveDeployActions();
+  if (g_guard == GuardState::Running) {
+    // A click dispatched inside the running deployment; a message box here would hold it.
     kit::TraceLine(std::string("Deploy ") + name + " ignored");
     return false;
   }
-  const DeployActions& act = ActiveDeployActions();
-  g_guard = GuardState::Checking;  // the message box below dispatches messages
-  std::string why = Refusal(kind, imagePath);
-  if (!why.empty()) {
-    kit::TraceLine(std::string("Deploy ") + name + " refused: " + why);
-    act.showMessage(why);
-    g_guard = GuardState::Idle;
+  if (g_guard == GuardState::Armed) {
+    kit::TraceLine(std::string("Deploy ") + name + " refused: already armed");
+    act.showMessage(kAlreadyArmedText);
     return false;
   }
-  g_guard = GuardState::Begun;
+  g_guard = GuardState::Running;  // message boxes below dispatch messages
+  // Stand-in boot files cannot boot: the restart would lead nowhere, or to a loader that
+  // fails. Tests and the demo still go the whole way with the restarts only recorded.
+  if (kBootPayloadHasStandIns && !kit::RecordOnly()) return Refuse(name, kStandInPayloadText);
+  DeployPlan plan = PlanDeployment(kind, imagePath);
+  if (!plan.refusal.empty()) return Refuse(name, plan.refusal);
+  // Start-up may still be writing the boot library.
+  WaitForCarriedComponents();
   kit::TraceLine(std::string("Deploy ") + name);
-
   act.callBootLibrary(BootExport::WriteBootFiles);
   std::string commandFile = act.systemDriveRoot() + "ghostwj.bat";
-  std::string line = kind == Kind::Reinstall ? BuildReinstallGhostCommand()
-                     : kind == Kind::Backup  ? BuildSystemBackupGhostCommand()
-                                             : BuildSystemRestoreGhostCommand(imagePath);
-  WriteWholeFile(commandFile, line);
+  if (!WriteVerified(commandFile, plan.line)) return Refuse(name, CommandFileFailedText(commandFile));
   int code = act.windowsVersionCode();
   act.callBootLibrary(code >= 4 && code <= 6 ? BootExport::WriteWin7BootMenu : BootExport::WriteXpBootMenu);
-  ForcedRestart();
-  RebootMachine();
+  g_guard = GuardState::Armed;
+  if (!act.requestRestarts()) act.showMessage(kRestartRefusedText);
   return true;
 }
 
 }  // namespace
 
-bool DeployReinstall() { return Deploy(Kind::Reinstall, std::string()); }
-bool DeploySystemBackup() { return Deploy(Kind::Backup, std::string()); }
-bool DeploySystemRestore(const std::string& imagePath) { return Deploy(Kind::Restore, imagePath); }
+std::string CommandFileFailedText(const std::string& path) {
+  return "无法写入命令文件“" + path +
+         "”（它可能是只读、隐藏或系统文件，或正被其他程序占用），本次操作已取消：没有添加启动项，也不会重新启动计算机。";
+}
+
+bool DeployReinstall() { return Deploy(DeployKind::Reinstall, std::string()); }
+bool DeploySystemBackup() { return Deploy(DeployKind::Backup, std::string()); }
+bool DeploySystemRestore(const std::string& imagePath) { return Deploy(DeployKind::Restore, imagePath); }
 
 bool DeploymentStarted() { return g_guard != GuardState::Idle; }
 

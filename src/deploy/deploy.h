@@ -1,15 +1,26 @@
-// The three deployments: boot files, the Ghost command file C:\ghostwj.bat, a boot entry,
-// then the restart requests. Each returns true when it ran, false when it was refused
-// (unreadable disk numbers, or a reinstall whose system drive is not on Ghost disk 1; the
-// user is told and nothing is written) or when a deployment has already begun in this process.
+// The three deployments: boot files, the Ghost command file C:\ghostwj.bat (read back), a
+// boot entry, then the restart requests. Each returns true when it ran, false when it was
+// refused: stand-in boot files outside record-only mode, an unsafe section name, unreadable
+// disk numbers, a reinstall whose system drive is not on Ghost disk 1, an image or backup on
+// the partition being overwritten or saved, a command file that could not be written, or a
+// deployment already armed in this process. The user is told why; no boot entry is added.
 #pragma once
 #include <string>
+
+inline constexpr char kStandInPayloadText[] =
+    "本程序的启动文件（引导程序、DOS 启动盘、Ghost）是开发用的替代文件，重启后无法完成操作，本次操作已取消，未做任何改动。";
+inline constexpr char kAlreadyArmedText[] =
+    "已有一项系统操作部署完成，需要重新启动计算机才能完成它。请先重新启动计算机，本次操作未执行。";
+inline constexpr char kRestartRefusedText[] =
+    "操作已部署完成，但 Windows 拒绝了重新启动的请求。请手动重新启动计算机以完成本次操作。";
+// The message when C:\ghostwj.bat could not be written and read back as written.
+std::string CommandFileFailedText(const std::string& path);
 
 bool DeployReinstall();
 bool DeploySystemBackup();
 bool DeploySystemRestore(const std::string& imagePath);
 
-// True once a deployment has begun (or is being checked); later ones start nothing.
+// True once a deployment has begun (being checked, running or armed).
 bool DeploymentStarted();
 // Tests: forget an earlier deployment of this process.
 void ResetDeploymentGuardForTest();

@@ -2,6 +2,7 @@
 
 #include "app/system_paths.h"
 #include "deploy/disk_numbers.h"
+#include "deploy/restart.h"
 #include "kit/message_box.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 void ShowInformation(const std::string& text) { kit::MsgBox(text); }
 
 const DeployActions kMachine = {GetSystemDriveRoot, GetGhostDiskNumber, GetPartitionNumber,
-                                GetWindowsVersionCode, CallBootLibrary, ShowInformation};
+                                GetWindowsVersionCode, CallBootLibrary, ShowInformation, RequestRestarts};
 const DeployActions* g_active = &kMachine;
 
 }  // namespace

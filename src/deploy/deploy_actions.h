@@ -1,5 +1,5 @@
 // The machine-facing queries and actions a deployment uses, gathered in one table so that
-// tests can stand in for the disks, the Windows version and the boot-menu library.
+// tests can stand in for the disks, the Windows version, the boot-menu library and the restart.
 #pragma once
 #include <string>
 
@@ -12,6 +12,7 @@ struct DeployActions {
   int (*windowsVersionCode)();
   void (*callBootLibrary)(BootExport which);
   void (*showMessage)(const std::string& text);  // an information box
+  bool (*requestRestarts)();                     // false when Windows refused every restart
 };
 
 const DeployActions& ActiveDeployActions();

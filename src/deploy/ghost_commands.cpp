@@ -5,62 +5,63 @@
 
 namespace {
 
-// The three-character drive root of a path, as the numbering queries take it.
-std::string DriveOf(const std::string& path) { return path.substr(0, 3); }
 // The path from its third byte on: "\marvosk" from "D:\marvosk".
 std::string WithoutDrive(const std::string& path) { return path.size() > 2 ? path.substr(2) : std::string(); }
 
-std::string Disk(const std::string& path) {
-  std::string drive = DriveOf(path);
-  return std::to_string(ActiveDeployActions().ghostDiskNumber(drive));
+// The numbering queries take the path's three-character drive root.
+int Disk(const std::string& path) {
+  std::string drive = path.substr(0, 3);
+  return ActiveDeployActions().ghostDiskNumber(drive);
 }
-std::string Partition(const std::string& path) {
-  std::string drive = DriveOf(path);
-  return std::to_string(ActiveDeployActions().partitionNumber(drive));
+int Partition(const std::string& path) {
+  std::string drive = path.substr(0, 3);
+  return ActiveDeployActions().partitionNumber(drive);
 }
 std::string SystemRoot() { return ActiveDeployActions().systemDriveRoot(); }
 
+std::string Named(GhostPartition p) { return std::to_string(p.disk) + ":" + std::to_string(p.partition); }
+
 }  // namespace
 
-// Each piece is appended in its own statement so the queries run in the line's order.
+std::string ReinstallGhostLine(GhostPartition data, const std::string& dataDirectory, const std::string& section,
+                               int systemPartition) {
+  return "ghost.exe -clone,mode=pload,src=" + Named(data) + WithoutDrive(dataDirectory) + "\\" + section +
+         ".gho:1,dst=1:" + std::to_string(systemPartition) + " -fx -sure -rb";
+}
+
+std::string SystemBackupGhostLine(GhostPartition system, GhostPartition data, const std::string& dataDirectory) {
+  return "ghost.exe -nousb -clone,mode=pdump,src=" + Named(system) + ",dst=" + Named(data) +
+         WithoutDrive(dataDirectory) + "\\qrx.gho -sure -fro -rb -z";
+}
+
+std::string SystemRestoreGhostLine(GhostPartition image, const std::string& imagePath, GhostPartition system) {
+  return "ghost.exe -clone,mode=pload,src=" + Named(image) + WithoutDrive(imagePath) + ":1,dst=" + Named(system) +
+         " -fx -sure -rb";
+}
+
+// Each number is queried in its own statement so the queries run in the line's order.
 std::string BuildReinstallGhostCommand() {
-  const std::string& data = *DataDirectory;
-  std::string line = "ghost.exe -clone,mode=pload,src=";
-  line += Disk(data);
-  line += ":";
-  line += Partition(data);
-  line += WithoutDrive(data);
-  line += "\\" + *SelectedSection + ".gho:1,dst=1:";
-  line += Partition(SystemRoot());
-  line += " -fx -sure -rb";
-  return line;
+  GhostPartition data;
+  data.disk = Disk(*DataDirectory);
+  data.partition = Partition(*DataDirectory);
+  int systemPartition = Partition(SystemRoot());
+  return ReinstallGhostLine(data, *DataDirectory, *SelectedSection, systemPartition);
 }
 
 std::string BuildSystemBackupGhostCommand() {
-  const std::string& data = *DataDirectory;
-  std::string line = "ghost.exe -nousb -clone,mode=pdump,src=";
-  line += Disk(SystemRoot());
-  line += ":";
-  line += Partition(SystemRoot());
-  line += ",dst=";
-  line += Disk(data);
-  line += ":";
-  line += Partition(data);
-  line += WithoutDrive(data);
-  line += "\\qrx.gho -sure -fro -rb -z";
-  return line;
+  GhostPartition system, data;
+  system.disk = Disk(SystemRoot());
+  system.partition = Partition(SystemRoot());
+  data.disk = Disk(*DataDirectory);
+  data.partition = Partition(*DataDirectory);
+  return SystemBackupGhostLine(system, data, *DataDirectory);
 }
 
 std::string BuildSystemRestoreGhostCommand(const std::string& imagePath) {
-  std::string line = "ghost.exe -clone,mode=pload,src=";
-  line += Disk(imagePath);
-  line += ":";
-  line += Partition(imagePath);
-  line += WithoutDrive(imagePath);
-  line += ":1,dst=";
-  line += Disk(SystemRoot());
-  line += ":";
-  line += Partition(SystemRoot());
-  line += " -fx -sure -rb";
-  return line;
+  GhostPartition image, system;
+  image.disk = Disk(imagePath);
+  image.partition = Partition(imagePath);
+  system.disk = Disk(SystemRoot());
+  system.partition = Partition(SystemRoot());
+  return SystemRestoreGhostLine(image, imagePath, system);
 }

@@ -24,25 +24,37 @@ bool TryEnableShutdownPrivilege() {
   return enabled;
 }
 
-void RequestExitWindows(UINT flags, const char* traced) {
+// True when Windows accepted the request (or it was only recorded).
+bool RequestExitWindows(UINT flags, const char* traced) {
   if (kit::RecordOnly()) {
     kit::TraceLine(std::string("ExitWindowsEx ") + traced);
-    return;
+    return true;
   }
-  ExitWindowsEx(flags, 0);
+  return ExitWindowsEx(flags, 0) != FALSE;
+}
+
+bool TryRebootMachine() {
+  EnableShutdownPrivilege();
+  return RequestExitWindows(EWX_REBOOT, "EWX_REBOOT");
+}
+
+bool TryForcedRestart() {
+  return TryEnableShutdownPrivilege() && RequestExitWindows(EWX_REBOOT | EWX_FORCE, "EWX_REBOOT|EWX_FORCE");
 }
 
 }  // namespace
 
 void EnableShutdownPrivilege() { TryEnableShutdownPrivilege(); }
 
-void RebootMachine() {
-  EnableShutdownPrivilege();
-  RequestExitWindows(EWX_REBOOT, "EWX_REBOOT");
-}
+void RebootMachine() { TryRebootMachine(); }
 
-void ForcedRestart() {
-  if (TryEnableShutdownPrivilege()) RequestExitWindows(EWX_REBOOT | EWX_FORCE, "EWX_REBOOT|EWX_FORCE");
+void ForcedRestart() { TryForcedRestart(); }
+
+bool RequestRestarts() {
+  bool forced = TryForcedRestart();
+  bool plain = TryRebootMachine();
+  if (!forced && !plain) kit::TraceLine("Restart refused " + std::to_string(GetLastError()));
+  return forced || plain;
 }
 
 void StartShutdownCommand() {

@@ -7,5 +7,7 @@ void EnableShutdownPrivilege();
 void RebootMachine();
 // The framework's forced restart: reboot with force, only when the privilege could be enabled.
 void ForcedRestart();
+// The deployment's restart: the forced one, then the plain one. False when Windows refused both.
+bool RequestRestarts();
 // Starts "shutdown -r -s" with its window shown, without waiting for it.
 void StartShutdownCommand();

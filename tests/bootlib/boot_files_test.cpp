@@ -39,36 +39,45 @@ TEST(BootFiles, ReplaceEarlierLongerFiles) {
   EXPECT_TRUE(ReadFileBytes(SystemRoot() + "menu.lst") == ReadFileBytes(PayloadFile("menu.lst")));
 }
 
-// A message posted before a call is handled at the call's first dispatch; the probe notes
-// which of the watched paths exist at that moment.
+// Every dispatch between the library's steps handles a pending message; the probe notes
+// then, per watched path, whether it exists ("name") or how many lines it holds ("#name"),
+// so each line shows which step the dispatch followed.
 struct DispatchCase {
   const char* step;
   std::vector<std::string> watched;  // below the system root, or "run:" + name in the run directory
-  const char* firstSeen;
+  std::vector<std::string> seen;     // one line per dispatch
 };
 
-TEST(Dispatch, PendingMessagesRunBetweenTheFirstAndSecondStep) {
+TEST(Dispatch, PendingMessagesRunBetweenEveryTwoSteps) {
   const DispatchCase cases[] = {
-      {"files", {"rdos.ima", "grldr"}, "10"},         // after rdos.ima, before grldr
-      {"win7", {"run:bcdedit.exe", "run:cmd-ran"}, "10"},  // after bcdedit.exe, before the commands
-      {"xp", {"boot.in_"}, "0"},                      // after the attributes, before the copy
+      // after rdos.ima, after grldr, after menu.lst; none after grldr.mbr
+      {"files", {"rdos.ima", "grldr", "menu.lst", "grldr.mbr"}, {"1 0 0 0", "1 1 0 0", "1 1 1 0"}},
+      // after bcdedit.exe, then after each of the first five commands
+      {"win7", {"run:bcdedit.exe", "#run:cmd-ran"}, {"1 0", "1 1", "1 2", "1 3", "1 4", "1 5"}},
+      // after the attributes, the copy, the time-out and the entry; none after the default
+      {"xp", {"boot.in_", "#boot.ini"}, {"0 2", "1 2", "1 3", "1 5"}},
   };
   Removed written(BootFilePaths());
   Removed ini({SystemRoot() + "boot.ini", SystemRoot() + "boot.in_"});
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE(c.step);
-    testing_paths::WriteFileBytes(SystemRoot() + "boot.ini", "[boot loader]\r\ntimeout=30\r\n");
+    testing_paths::WriteFileBytes(SystemRoot() + "boot.ini",
+                                  "[boot loader]\r\ndefault=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r\n");
+    for (const std::string& f : BootFilePaths()) DeleteFileA(f.c_str());
     std::string run = MakeRunDir(std::string("bootlib_dispatch_") + c.step);
     std::string args = "--probe=\"" + run + "\\probe.txt\"";
-    for (const std::string& w : c.watched) {
+    for (std::string w : c.watched) {
+      const char* option = " --watch=\"";
+      if (w[0] == '#') {
+        option = " --lines=\"";
+        w = w.substr(1);
+      }
       std::string path = w.rfind("run:", 0) == 0 ? run + "\\" + w.substr(4) : SystemRoot() + w;
-      args += " --watch=\"" + path + "\"";
+      args += option + path + "\"";
     }
     SystemBcdeditDouble bcdedit(run + "\\cmd-ran");
     ASSERT_EQ(0, CallLibrary(run, args + " " + c.step));
-    std::vector<std::string> seen = ReadLines(run + "\\probe.txt");
-    ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ(c.firstSeen, seen[0]);
+    EXPECT_EQ(c.seen, ReadLines(run + "\\probe.txt"));
   }
 }
 

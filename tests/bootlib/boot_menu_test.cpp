@@ -92,6 +92,8 @@ TEST_F(XpBootMenu, BacksUpThenMakesGrldrTheDefault) {
   EXPECT_EQ(kBootIni, ReadFileBytes(backup));
   EXPECT_EQ(EditedBootIni(), ReadFileBytes(ini));
   EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE), GetFileAttributesA(ini.c_str()));
+  // The copy was taken after the attributes were cleared.
+  EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE), GetFileAttributesA(backup.c_str()));
 }
 
 TEST_F(XpBootMenu, SecondCallKeepsTheFirstBackup) {

@@ -35,11 +35,15 @@ TEST(SectionNames, UnsafeNamesAreRefused) {
     bool safe;
   } cases[] = {
       {"win7_64", true},
-      {"深度 Win7 旗舰版", true},
+      {"深度Win7旗舰版", true},
       {"奬券", true},   // trail byte 5C is not a backslash
       {"億元", true},   // trail byte 7C is not a bar
       {"", true},
       {"a.b", true},
+      {"CONSOLE", true},
+      {"COM10", true},
+      {"LPT0", true},
+      {"nulls.x", true},
       {"..\\..\\Windows\\x", false},
       {"..", false},
       {"a/b", false},
@@ -55,6 +59,25 @@ TEST(SectionNames, UnsafeNamesAreRefused) {
       {std::string("a\tb"), false},
       {std::string("a\rb"), false},
       {std::string("a\x7f"), false},
+      // reserved device names, any case, with or without an extension
+      {"CON", false},
+      {"prn", false},
+      {"Aux", false},
+      {"nul", false},
+      {"NUL.txt", false},
+      {"com1", false},
+      {"COM9.x", false},
+      {"lpt1", false},
+      {"LPT9", false},
+      {"con.tar.gz", false},
+      // would split or extend the unquoted Ghost operand
+      {"深度 Win7 旗舰版", false},
+      {"a,b", false},
+      {"x.gho:1,dst=1:1 -fro", false},
+      {"a=b", false},
+      // Windows drops these from the end of a file name
+      {"win7.", false},
+      {"win7 ", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsSafeSectionName(c.name), c.safe) << c.name;
 }

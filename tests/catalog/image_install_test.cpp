@@ -224,6 +224,28 @@ TEST_F(InstallTest, AnExistingImageOpensThePromptAtOnce) {
   EXPECT_EQ(page.total + page.speed + page.done + page.percent, "beforebeforebeforebefore");
 }
 
+TEST_F(InstallTest, OnlyANonEmptyRegularFileIsAnImageAlreadyThere) {
+  ASSERT_TRUE(tp::WriteFileBytes(dir + "\\full.gho", "image"));
+  ASSERT_TRUE(tp::WriteFileBytes(dir + "\\empty.gho", ""));
+  ASSERT_TRUE(CreateDirectoryA((dir + "\\folder.gho").c_str(), nullptr));
+  struct Case {
+    const char* file;
+    bool present;
+  } cases[] = {
+      {"full.gho", true}, {"empty.gho", false}, {"folder.gho", false},
+      {"missing.gho", false}, {"nul.gho", false}, {"con.gho", false}, {"NUL", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPresentImage(dir + "\\" + c.file), c.present) << c.file;
+
+  // An empty file left where the image belongs is downloaded, not deployed.
+  ASSERT_TRUE(tp::WriteFileBytes(dir + "\\w7.gho", ""));
+  tasks.startResult = 0;
+  *SelectedSection = "w7";
+  StartSelectedSystemInstall();
+  EXPECT_EQ(page.prompts, 0);
+  EXPECT_EQ(tasks.created, 1);
+}
+
 TEST(PercentText, TwoDecimalsHalvesAwayFromZero) {
   struct Case {
     float percent;

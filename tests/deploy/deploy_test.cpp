@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "deploy/boot_payload_kind.h"
 #include "deploy/deploy.h"
 #include "deploy/ghost_commands.h"
 #include "deploy/restart.h"
@@ -34,32 +38,30 @@ TEST_F(DeployTest, EachDeploymentWritesItsLineAloneAndRequestsBothRestarts) {
     EXPECT_EQ(Trace(), std::string("Deploy ") + c.name + "\r\n" + kRestarts);
     EXPECT_TRUE(machine.messages.empty()) << (machine.messages.empty() ? "" : machine.messages[0]);
   }
-  EXPECT_EQ(std::string(kReinstallLine).size(), 79u);
 }
 
-TEST_F(DeployTest, SequenceQueriesFreshNumbersInLineOrder) {
+TEST_F(DeployTest, NumbersAreQueriedOnceBeforeAnythingIsWrittenAndTheLineUsesThem) {
   std::string sys = machine.systemRoot.substr(0, 3);
-  struct Case { const char* name; bool (*deploy)(); std::vector<std::string> lineQueries; } cases[] = {
-      {"reinstall", [] { return DeployReinstall(); }, {"disk D:\\", "part D:\\", "part " + sys}},
-      {"backup", [] { return DeploySystemBackup(); }, {"disk " + sys, "part " + sys, "disk D:\\", "part D:\\"}},
+  struct Case { const char* name; bool (*deploy)(); std::vector<std::string> queries; const char* line; } cases[] = {
+      {"reinstall", [] { return DeployReinstall(); }, {"disk D:\\", "part D:\\", "disk " + sys, "part " + sys},
+       kReinstallLine},
+      {"backup", [] { return DeploySystemBackup(); }, {"disk " + sys, "part " + sys, "disk D:\\", "part D:\\"},
+       kBackupLine},
       {"restore", [] { return DeploySystemRestore("E:\\img\\sys.gho"); },
-       {"disk E:\\", "part E:\\", "disk " + sys, "part " + sys}},
+       {"disk E:\\", "part E:\\", "disk " + sys, "part " + sys}, kRestoreLine},
   };
+  // Every volume vanishes once the library has begun: the line keeps the checked numbers.
+  machine.duringBootFiles = [] { FakeMachine::current->drives.clear(); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetDeploymentGuardForTest();
+    machine.drives = {{'D', {1, 2}}, {'E', {2, 1}}, {systemLetter, {1, 1}}};
     machine.events.clear();
     ASSERT_TRUE(c.deploy());
-    // The numbers checked before anything is written are queried again for the line.
-    std::vector<std::string> after;
-    auto first = std::find(machine.events.begin(), machine.events.end(), "lib 写出配置文件");
-    ASSERT_NE(first, machine.events.end());
-    after.assign(first, machine.events.end());
-    std::vector<std::string> expected = {"lib 写出配置文件"};
-    expected.insert(expected.end(), c.lineQueries.begin(), c.lineQueries.end());
-    expected.push_back("version");
-    expected.push_back("lib 写WIN7启动菜单");
-    EXPECT_EQ(after, expected);
+    std::vector<std::string> expected = c.queries;
+    for (const char* e : {"lib 写出配置文件", "version", "lib 写WIN7启动菜单", "restart"}) expected.push_back(e);
+    EXPECT_EQ(machine.events, expected);
+    EXPECT_EQ(CommandFile(), c.line);
   }
 }
 
@@ -85,6 +87,7 @@ TEST_F(DeployTest, RestorePathIsPutInUnquotedAndAShorterLineLeavesNoTail) {
   ASSERT_TRUE(DeployReinstall());
   std::string file = CommandFile();
   EXPECT_EQ(file, kReinstallLine);
+  EXPECT_EQ(file.size(), 79u);
   EXPECT_EQ(file.find_first_of("\r\n"), std::string::npos);
 }
 
@@ -115,6 +118,13 @@ TEST_F(DeployTest, RefusedDeploymentsWriteNothingAndRestartNothing) {
        "系统镜像所在分区"},
       {"restore, system partition unreadable", 0, 1, -1, [] { return DeploySystemRestore("E:\\img\\sys.gho"); },
        "系统盘"},
+      // the image, or the backup's target, on the very partition the line overwrites or saves
+      {"reinstall, data directory on the system partition", 'D', 1, 1, [] { return DeployReinstall(); },
+       "系统镜像所在的分区（D:）就是要重装的系统分区"},
+      {"backup, target on the system partition", 'D', 1, 1, [] { return DeploySystemBackup(); },
+       "备份文件要保存到的分区（D:）就是要备份的系统分区"},
+      {"restore, image on the system partition", 'E', 1, 1, [] { return DeploySystemRestore("E:\\img\\sys.gho"); },
+       "系统镜像所在的分区（E:）就是要还原的系统分区"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +142,44 @@ TEST_F(DeployTest, RefusedDeploymentsWriteNothingAndRestartNothing) {
   }
 }
 
+TEST_F(DeployTest, ReinstallRefusesAnUnsafeSectionWhateverSelectedIt) {
+  for (const char* section : {"nul", "Com1.x", "深度 Win7", "a,b", "x=y", "win7.", "..\\..\\x"}) {
+    SCOPED_TRACE(section);
+    *SelectedSection = section;
+    machine.events.clear();
+    machine.messages.clear();
+    EXPECT_FALSE(DeployReinstall());
+    EXPECT_EQ(machine.messages, std::vector<std::string>{"系统名称含有不允许的字符，已拒绝下载和安装！"});
+    EXPECT_TRUE(machine.events.empty());
+    EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
+  }
+}
+
+TEST_F(DeployTest, StandInPayloadRefusesEveryDeploymentOutsideRecordOnly) {
+  if (!kBootPayloadHasStandIns) GTEST_SKIP() << "built with a packager's boot files";
+  // Record-only comes back however the test ends: a later test must never restart Wine.
+  struct RecordOnlyOff {
+    RecordOnlyOff() { SetEnvironmentVariableA("TOLVRIK_RECORD_ONLY", nullptr); }
+    ~RecordOnlyOff() { SetEnvironmentVariableA("TOLVRIK_RECORD_ONLY", "1"); }
+  } off;
+  struct Case { const char* name; bool (*deploy)(); } cases[] = {
+      {"reinstall", [] { return DeployReinstall(); }},
+      {"backup", [] { return DeploySystemBackup(); }},
+      {"restore", [] { return DeploySystemRestore("E:\\img\\sys.gho"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine.events.clear();
+    machine.messages.clear();
+    EXPECT_FALSE(c.deploy());
+    ASSERT_EQ(machine.messages.size(), 1u);
+    EXPECT_NE(machine.messages[0].find("替代文件"), std::string::npos) << machine.messages[0];
+    EXPECT_TRUE(machine.events.empty()) << "nothing queried, written or restarted";
+    EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
+    EXPECT_FALSE(DeploymentStarted());
+  }
+}
+
 TEST_F(DeployTest, BackupAndRestoreNameTheSystemDisksOwnNumber) {
   SetSystem(2, 3);
   ASSERT_TRUE(DeploySystemBackup());
@@ -141,8 +189,9 @@ TEST_F(DeployTest, BackupAndRestoreNameTheSystemDisksOwnNumber) {
   EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\qrx.gho:1,dst=2:3 -fx -sure -rb");
 }
 
-TEST_F(DeployTest, OnlyOneDeploymentPerProcessEvenFromInsideTheLibrarysDispatch) {
-  // A click dispatched while the library writes its files tries every deployment again.
+TEST_F(DeployTest, OnlyOneDeploymentPerProcessAndALaterAttemptSaysWhy) {
+  // A click dispatched while the library writes its files is ignored: a message box there
+  // would hold the running deployment.
   machine.duringBootFiles = [] {
     EXPECT_FALSE(DeployReinstall());
     EXPECT_FALSE(DeploySystemBackup());
@@ -151,11 +200,29 @@ TEST_F(DeployTest, OnlyOneDeploymentPerProcessEvenFromInsideTheLibrarysDispatch)
   EXPECT_FALSE(DeploymentStarted());
   ASSERT_TRUE(DeployReinstall());
   EXPECT_TRUE(DeploymentStarted());
+  EXPECT_TRUE(machine.messages.empty());
+  // Once armed, every later attempt tells the user to restart.
   EXPECT_FALSE(DeploySystemBackup());
+  EXPECT_FALSE(DeployReinstall());
+  ASSERT_EQ(machine.messages.size(), 2u);
+  for (const std::string& m : machine.messages) {
+    EXPECT_NE(m.find("已有一项系统操作部署完成"), std::string::npos) << m;
+    EXPECT_NE(m.find("重新启动计算机"), std::string::npos) << m;
+  }
   EXPECT_EQ(machine.LibraryCalls(), (std::vector<std::string>{"写出配置文件", "写WIN7启动菜单"}));
   EXPECT_EQ(CommandFile(), kReinstallLine);
   std::string trace = Trace();
   EXPECT_EQ(trace.find("ExitWindowsEx EWX_REBOOT\r\n"), trace.rfind("ExitWindowsEx EWX_REBOOT\r\n"));
+}
+
+TEST_F(DeployTest, ARefusedRestartIsReportedAndTheDeploymentStaysArmed) {
+  machine.refuseRestart = true;
+  ASSERT_TRUE(DeploySystemBackup());
+  ASSERT_EQ(machine.messages.size(), 1u);
+  EXPECT_NE(machine.messages[0].find("拒绝了重新启动"), std::string::npos) << machine.messages[0];
+  EXPECT_NE(machine.messages[0].find("手动重新启动计算机"), std::string::npos) << machine.messages[0];
+  EXPECT_EQ(CommandFile(), kBackupLine);
+  EXPECT_TRUE(DeploymentStarted());
 }
 
 TEST_F(DeployTest, ShutdownCommandIsOnlyRecordedInRecordOnlyMode) {

@@ -4,6 +4,8 @@
 
 #include "app/globals.h"
 #include "deploy/deploy.h"
+#include "deploy/restart.h"
+#include "kit/test_hooks.h"
 #include "support/test_paths.h"
 
 FakeMachine* FakeMachine::current = nullptr;
@@ -37,6 +39,13 @@ const DeployActions kFake = {
       if (which == BootExport::WriteBootFiles && m.duringBootFiles) m.duringBootFiles();
     },
     [](const std::string& text) { FakeMachine::current->messages.push_back(text); },
+    [] {
+      FakeMachine& m = *FakeMachine::current;
+      m.events.push_back("restart");
+      if (!kit::RecordOnly()) return true;  // a real restart would end every process of the prefix
+      RequestRestarts();                    // traced
+      return !m.refuseRestart;
+    },
 };
 
 }  // namespace

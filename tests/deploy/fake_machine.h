@@ -1,6 +1,7 @@
 // A stand-in machine for deployment tests: drive numbers by letter, a version code, a
 // recording boot-menu library and message box, and the system drive's root in a scratch
-// folder. Restart requests are traced (record-only mode) into a scratch trace file.
+// folder. Restart requests are traced (record-only mode) into a scratch trace file; outside
+// record-only mode the fake never passes them on.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ struct FakeMachine {
   std::vector<std::string> events;  // queries and calls, in order
   std::vector<std::string> messages;
   void (*duringBootFiles)() = nullptr;  // runs inside the first library call
+  bool refuseRestart = false;           // Windows refuses every restart request
 
   static FakeMachine* current;
   void Install();

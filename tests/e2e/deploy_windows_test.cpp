@@ -165,7 +165,7 @@ TEST_F(DeployE2E, SystemBackupWindowNamesDriveCAndConfirmWritesTheBackupLine) {
   EXPECT_EQ(e2e::ControlText(backup, "标签2"), "【确定】 重启自动备份       【取消】 撤销本次操作");
   Screenshot("system_backup");
 
-  WaitForCarriedFiles();
+  // No wait for the start-up writes here: the deployment itself waits for them.
   e2e::Click(e2e::FindControl(backup, "按钮1"));
   ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
   EXPECT_EQ(CommandFile(), "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\marvosk\\qrx.gho -sure -fro -rb -z");
@@ -173,6 +173,17 @@ TEST_F(DeployE2E, SystemBackupWindowNamesDriveCAndConfirmWritesTheBackupLine) {
   EXPECT_EQ(bootlib_test::ReadLines(BcdeditRecord(scratch)), bootlib_test::ExpectedBcdeditArguments());
   EXPECT_EQ(TraceCount("Run shutdown -r -s"), 0);
   EXPECT_TRUE(IsWindow(backup)) << "the window stays open";
+  EXPECT_LT(Trace().find("CarriedComponentsWritten 13"), Trace().find("Deploy backup")) << Trace();
+
+  // A second confirm deploys nothing and says that the machine must be restarted first.
+  e2e::Click(e2e::FindControl(backup, "按钮1"));
+  HWND box = app.WaitForWindow("信息：", 10000);
+  ASSERT_NE(box, nullptr) << Trace();
+  EXPECT_NE(Trace().find("已有一项系统操作部署完成"), std::string::npos) << Trace();
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box); }, 10000));
+  EXPECT_EQ(TraceCount("Deploy backup"), 1) << Trace();
+  EXPECT_EQ(TraceCount("ExitWindowsEx EWX_REBOOT"), 1) << Trace();
 
   e2e::Click(e2e::FindControl(backup, "按钮2"));
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(backup); }, 10000));

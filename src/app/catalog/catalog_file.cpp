@@ -27,9 +27,26 @@ std::vector<std::string> SplitSectionList(const std::string& list) { return kit:
 
 std::string ImageFilePath(const std::string& section) { return *DataDirectory + "\\" + section + ".gho"; }
 
+namespace {
+
+// CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9: Windows opens the device for such a base name
+// whatever extension follows.
+bool IsReservedDeviceName(const std::string& name) {
+  const std::string base = name.substr(0, name.find('.'));
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  for (const char* device : kDevices) {
+    if (kit::EqualsIgnoreCaseAscii(base, device)) return true;
+  }
+  if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
+  return kit::EqualsIgnoreCaseAscii(base.substr(0, 3), "COM") || kit::EqualsIgnoreCaseAscii(base.substr(0, 3), "LPT");
+}
+
+}  // namespace
+
 bool IsSafeSectionName(const std::string& section) {
   // Searched character-wise: a GBK trail byte may equal "\" or "|" inside a valid name.
-  static const char* const kRefused[] = {"\\", "/", ":", "..", "&", "|", "<", ">", "^", "%", "\""};
+  // A blank, "," or "=" would cut or extend the unquoted operand of the Ghost command line.
+  static const char* const kRefused[] = {"\\", "/", ":", "..", "&", "|", "<", ">", "^", "%", "\"", " ", ",", "="};
   for (const char* bad : kRefused) {
     if (kit::FindText(section, bad) > 0) return false;
   }
@@ -41,5 +58,7 @@ bool IsSafeSectionName(const std::string& section) {
     }
     if (c < 0x20 || c == 0x7F) return false;
   }
-  return true;
+  // Windows drops a trailing "." from a file name (blanks are refused above).
+  if (!section.empty() && section.back() == '.') return false;
+  return !IsReservedDeviceName(section);
 }

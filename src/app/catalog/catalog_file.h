@@ -34,5 +34,6 @@ std::vector<std::string> SplitSectionList(const std::string& list);
 std::string ImageFilePath(const std::string& section);
 
 // A section name becomes a file name and part of a Ghost command line, so names that could
-// leave the data folder or change that command are refused.
+// leave the data folder, name a device, be changed by Windows or split or extend that
+// command are refused.
 bool IsSafeSectionName(const std::string& section);

@@ -19,11 +19,6 @@ constexpr int kPollPeriodMs = 1000;
 bool g_taskFailed = false;
 std::string g_taskError;
 
-bool IsExistingFile(const std::string& path) {
-  DWORD a = GetFileAttributesA(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The program is ending (tray exit or a confirmed close): leave the wait without a prompt.
 bool QuitPending() {
   MSG m;
@@ -31,6 +26,20 @@ bool QuitPending() {
 }
 
 }  // namespace
+
+// GetFileAttributesA alone also answers for a device name (nul.gho) and for a folder.
+bool IsPresentImage(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;
+  if (data.nFileSizeHigh == 0 && data.nFileSizeLow == 0) return false;
+  HANDLE f = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  bool disk = GetFileType(f) == FILE_TYPE_DISK;
+  CloseHandle(f);
+  return disk;
+}
 
 std::string DownloadFailedText(const std::string& engineError) {
   return "下载系统失败：" + (engineError.empty() ? std::string("未知错误") : engineError) +
@@ -66,7 +75,7 @@ void StartSelectedSystemInstall() {
   page.SetSystemName(ReadCatalogValue(config, section, kKeyName));
   const std::string image = ImageFilePath(section);
   page.SetSavePath(image);
-  if (IsExistingFile(image)) {
+  if (IsPresentImage(image)) {
     page.SetProgress(100);
     kit::TraceLine("install: image present, reboot prompt");
     page.OpenRebootPrompt();

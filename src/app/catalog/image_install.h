@@ -6,6 +6,8 @@ inline constexpr char kNoDownloadAddressText[] = "获取系统下载地址失败
 inline constexpr char kNoResolveAddressText[] = "获取系统解析网址地址失败！重启软件重试！";
 inline constexpr char kUnsafeSectionText[] = "系统名称含有不允许的字符，已拒绝下载和安装！";
 
+// True when `path` is a regular file with at least one byte: only then is the image there.
+bool IsPresentImage(const std::string& path);
 // The message for a task that failed, naming the engine's error text.
 std::string DownloadFailedText(const std::string& engineError);
 // The balloon tip shown when an install starts.

@@ -3,11 +3,54 @@
 # and bcdedit.exe.
 #   assemble-payload.sh TEXTS OUT PACKAGER_DIR BCDEDIT_STANDIN
 # TEXTS holds our own texts (LF line ends in the tree). Outside parties' files are taken from
-# PACKAGER_DIR when it holds them; otherwise a small stand-in of ours takes the name (listed
-# in OUT/stand-ins.txt) and the payload cannot boot.
+# PACKAGER_DIR, which must hold every one of them under its exact name and nothing else (a
+# missing or misnamed file fails the build, naming it). Without PACKAGER_DIR a small stand-in
+# of ours takes each name (listed in OUT/stand-ins.txt) and the payload cannot boot.
 set -euo pipefail
 texts=$1 out=$2 pkg=$3 bcdedit_standin=$4
 export MTOOLSRC=/dev/null MTOOLS_SKIP_CHECK=1 PATH="$PATH:/usr/sbin:/sbin"  # mkfs.fat
+
+# The floppy's files in copying order: IO.SYS first so that it is the first entry and starts
+# at the first cluster, as the DOS boot code expects. "own" files are our texts.
+files=(
+  "IO.SYS outside" "MSDOS.SYS own" "COMMAND.COM outside" "CONFIG.SYS own" "AUTOEXEC.BAT own"
+  "BATCH.BAT own" "HIMEM.SYS outside" "RAMDRIVE.SYS outside" "FINDRAMD.EXE outside"
+  "SETRAMD.BAT outside" "XMSMAN.EXE outside" "CWSDPR0.EXE outside" "NDOS.EXE outside"
+  "GHOST.EXE outside Ghost.exe" "ATTRIB.EXE outside" "M.BAT own" "HELP.TXT own"
+  "DOSKEY.COM outside" "EDIT.COM outside" "CTMOUSE.EXE outside" "AEFDISK.EXE outside"
+  "NTFS.EXE outside" "PW.EXE outside" "SM.EXE outside" "SMLACE.COM outside" "R.COM outside"
+  "OFF.COM outside" "CMOS.COM outside" "NLS/936.CPI outside"
+)
+
+# check_packager_folder: every outside file present, no other file (a misnamed one would
+# otherwise be dropped silently).
+check_packager_folder() {
+  local -a needed=(grldr grldr.mbr bcdedit.exe BOOTSECT.BIN)
+  local entry name kind rest found bad=0
+  for entry in "${files[@]}"; do
+    read -r name kind rest <<<"$entry"
+    [ "$kind" = outside ] && needed+=("$name")
+  done
+  if [ ! -d "$pkg" ]; then
+    echo "boot payload: packager folder $pkg does not exist" >&2
+    exit 1
+  fi
+  for name in "${needed[@]}"; do
+    if [ ! -f "$pkg/$name" ]; then
+      echo "boot payload: $pkg/$name is missing" >&2
+      bad=1
+    fi
+  done
+  while IFS= read -r found; do
+    found=${found#./}
+    if [[ " ${needed[*]} " != *" $found "* ]]; then
+      echo "boot payload: $pkg/$found is not one of the expected names: ${needed[*]}" >&2
+      bad=1
+    fi
+  done < <(cd "$pkg" && find . -type f | LC_ALL=C sort)
+  [ "$bad" = 0 ] || exit 1
+}
+[ -z "$pkg" ] || check_packager_folder
 
 mkdir -p "$out"
 work="$out/rdos.d"
@@ -51,18 +94,6 @@ else
   printf 'MSWIN4.1' | dd of="$work/BOOTSECT.BIN" bs=1 seek=3 conv=notrunc status=none
   echo BOOTSECT.BIN >>"$out/stand-ins.txt"
 fi
-
-# The floppy's files in copying order: IO.SYS first so that it is the first entry and starts
-# at the first cluster, as the DOS boot code expects. "own" files are our texts.
-files=(
-  "IO.SYS outside" "MSDOS.SYS own" "COMMAND.COM outside" "CONFIG.SYS own" "AUTOEXEC.BAT own"
-  "BATCH.BAT own" "HIMEM.SYS outside" "RAMDRIVE.SYS outside" "FINDRAMD.EXE outside"
-  "SETRAMD.BAT outside" "XMSMAN.EXE outside" "CWSDPR0.EXE outside" "NDOS.EXE outside"
-  "GHOST.EXE outside Ghost.exe" "ATTRIB.EXE outside" "M.BAT own" "HELP.TXT own"
-  "DOSKEY.COM outside" "EDIT.COM outside" "CTMOUSE.EXE outside" "AEFDISK.EXE outside"
-  "NTFS.EXE outside" "PW.EXE outside" "SM.EXE outside" "SMLACE.COM outside" "R.COM outside"
-  "OFF.COM outside" "CMOS.COM outside" "NLS/936.CPI outside"
-)
 
 img="$work/rdos.ima"
 mformat -C -i "$img" -f 2880 -B "$work/BOOTSECT.BIN" -N 20141206 ::

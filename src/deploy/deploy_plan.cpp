@@ -1,0 +1,92 @@
+#include "deploy/deploy_plan.h"
+
+#include "app/catalog/catalog_file.h"
+#include "app/catalog/image_install.h"
+#include "app/globals.h"
+#include "deploy/deploy_actions.h"
+#include "deploy/ghost_commands.h"
+
+namespace {
+
+const char kCancelled[] = "，本次操作已取消，未做任何改动。";
+
+// Empty when both numbers of the path's drive could be read; else why the deployment stops.
+std::string Query(const std::string& path, const char* role, GhostPartition* out) {
+  std::string drive = path.substr(0, 3);
+  out->disk = ActiveDeployActions().ghostDiskNumber(drive);
+  std::string again = path.substr(0, 3);
+  out->partition = ActiveDeployActions().partitionNumber(again);
+  if (out->disk != -1 && out->partition != -1) return "";
+  // The query left `drive` as the letter and ":".
+  return std::string("无法读取") + role + "（" + drive + "）的磁盘和分区编号" + kCancelled;
+}
+
+bool Same(GhostPartition a, GhostPartition b) { return a.disk == b.disk && a.partition == b.partition; }
+
+std::string Drive(const std::string& path) { return path.substr(0, 2); }
+
+DeployPlan Reinstall() {
+  const std::string& data = *DataDirectory;
+  const std::string system = ActiveDeployActions().systemDriveRoot();
+  DeployPlan plan;
+  // The name is put into the command line unquoted, whichever road selected it.
+  if (!IsSafeSectionName(*SelectedSection)) {
+    plan.refusal = kUnsafeSectionText;
+    return plan;
+  }
+  GhostPartition d, s;
+  plan.refusal = Query(data, "数据盘", &d);
+  if (plan.refusal.empty()) plan.refusal = Query(system, "系统盘", &s);
+  if (!plan.refusal.empty()) return plan;
+  // The line always loads onto disk 1: another disk's partition would be overwritten.
+  if (s.disk != 1) {
+    plan.refusal = "系统盘（" + Drive(system) + "）不在第一块硬盘上，一键重装只能还原到第一块硬盘" + kCancelled;
+  } else if (Same(d, s)) {
+    plan.refusal = "系统镜像所在的分区（" + Drive(data) + "）就是要重装的系统分区，重装会覆盖镜像本身" + kCancelled;
+  } else {
+    plan.line = ReinstallGhostLine(d, data, *SelectedSection, s.partition);
+  }
+  return plan;
+}
+
+DeployPlan Backup() {
+  const std::string& data = *DataDirectory;
+  const std::string system = ActiveDeployActions().systemDriveRoot();
+  DeployPlan plan;
+  GhostPartition s, d;
+  plan.refusal = Query(system, "系统盘", &s);
+  if (plan.refusal.empty()) plan.refusal = Query(data, "数据盘", &d);
+  if (!plan.refusal.empty()) return plan;
+  if (Same(d, s)) {
+    plan.refusal = "备份文件要保存到的分区（" + Drive(data) + "）就是要备份的系统分区" + kCancelled;
+  } else {
+    plan.line = SystemBackupGhostLine(s, d, data);
+  }
+  return plan;
+}
+
+DeployPlan Restore(const std::string& imagePath) {
+  const std::string system = ActiveDeployActions().systemDriveRoot();
+  DeployPlan plan;
+  GhostPartition i, s;
+  plan.refusal = Query(imagePath, "系统镜像所在分区", &i);
+  if (plan.refusal.empty()) plan.refusal = Query(system, "系统盘", &s);
+  if (!plan.refusal.empty()) return plan;
+  if (Same(i, s)) {
+    plan.refusal = "系统镜像所在的分区（" + Drive(imagePath) + "）就是要还原的系统分区，还原会覆盖镜像本身" + kCancelled;
+  } else {
+    plan.line = SystemRestoreGhostLine(i, imagePath, s);
+  }
+  return plan;
+}
+
+}  // namespace
+
+DeployPlan PlanDeployment(DeployKind kind, const std::string& imagePath) {
+  switch (kind) {
+    case DeployKind::Reinstall: return Reinstall();
+    case DeployKind::Backup: return Backup();
+    case DeployKind::Restore: return Restore(imagePath);
+  }
+  return {};
+}
