@@ -46,10 +46,16 @@ TEST(DataWindows, AClosingRacingTheLastFileShowsNoCompletionBox) {
 
     // The user presses the start button once the window is up.
     std::thread user([] {
-      HWND w = nullptr;
-      e2e::WaitUntil([&w] { return (w = FindWindowA(nullptr, "备份资料")) != nullptr; }, 10000);
+      HWND w = nullptr, start = nullptr;
+      e2e::WaitUntil(
+          [&] {
+            w = FindWindowA(nullptr, "备份资料");
+            start = w && IsWindowVisible(w) ? e2e::FindControl(w, "按钮1") : nullptr;
+            return start != nullptr;
+          },
+          10000);
       g_window = w;
-      e2e::Click(e2e::FindControl(w, "按钮1"));
+      e2e::Click(start);
     });
     OpenDataBackupWindow();  // returns once the window has closed
     user.join();

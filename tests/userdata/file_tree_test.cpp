@@ -188,7 +188,10 @@ TEST(CreateDirectoryTree, NetworkAndLongPathPrefixesStayIntact) {
   SetCurrentDirectoryA(before);
 
   // A long-path prefix before a local drive: the levels are made where the path says.
-  std::string root = tp::ScratchDir("mkdir_prefix");
+  // The prefix turns off the system's path clean-up, so the folder is given without "..".
+  char full[MAX_PATH] = {};
+  GetFullPathNameA(tp::ScratchDir("mkdir_prefix").c_str(), MAX_PATH, full, nullptr);
+  std::string root = full;
   std::string path = "\\\\?\\" + root + "\\n1\\n2";
   EXPECT_EQ(CreateDirectoryTree(path), 1);
   EXPECT_EQ(path, "\\\\?\\" + root + "\\n1\\n2\\");
