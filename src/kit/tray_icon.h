@@ -22,7 +22,7 @@ inline constexpr char kTrayWindowName[] = "托盘图标";
 inline constexpr UINT kTrayRetryMs = 1000;
 
 // Unit tests: replaces Shell_NotifyIconA (null restores it).
-using TrayNotifyFn = BOOL (*)(DWORD message, NOTIFYICONDATAA* data);
+using TrayNotifyFn = BOOL(WINAPI*)(DWORD message, NOTIFYICONDATAA* data);
 void SetTrayNotifyForTests(TrayNotifyFn fn);
 
 class TrayIcon {

@@ -11,7 +11,7 @@ int g_failAdds = 0;  // how many of the next adds the shell refuses
 int g_adds = 0;
 bool g_shown = false;
 
-BOOL FakeNotify(DWORD message, NOTIFYICONDATAA*) {
+BOOL WINAPI FakeNotify(DWORD message, NOTIFYICONDATAA*) {
   if (message == NIM_DELETE) {
     BOOL had = g_shown;
     g_shown = false;
