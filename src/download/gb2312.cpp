@@ -47,6 +47,33 @@ bool HasPrivateUse(const std::wstring& w) {
   return false;
 }
 
+// Two cells where GB2312 (as iconv has it) and code page 936 differ: A1A4 is U+30FB, not
+// U+00B7, and A1AA is U+2015, not U+2014. U+00B7 and U+2014 are not in GB2312.
+struct Remap {
+  wchar_t cp936, gb2312;
+};
+const Remap kRemaps[] = {{0x00B7, 0x30FB}, {0x2014, 0x2015}};
+
+void To2312(std::wstring& w) {
+  for (wchar_t& c : w)
+    for (const Remap& r : kRemaps)
+      if (c == r.cp936) c = r.gb2312;
+}
+
+// False when the text holds a character that only code page 936 gives those cells.
+bool To936(std::wstring& w) {
+  for (wchar_t& c : w) {
+    for (const Remap& r : kRemaps) {
+      if (c == r.cp936) return false;
+      if (c == r.gb2312) {
+        c = r.cp936;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsGb2312(const std::string& text) {
@@ -66,6 +93,7 @@ bool Gb2312ToUtf8(const std::string& text, std::string& utf8) {
   std::wstring w = ToWide(936, text, ok);
   if (!ok || HasPrivateUse(w)) return false;
   if (w.empty()) return true;
+  To2312(w);
   int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
   if (n <= 0) return false;
   utf8.resize(n);
@@ -77,7 +105,7 @@ bool Utf8ToGb2312(const std::string& utf8, std::string& text) {
   text.clear();
   bool ok = false;
   std::wstring w = ToWide(CP_UTF8, utf8, ok);
-  if (!ok || HasPrivateUse(w)) return false;
+  if (!ok || HasPrivateUse(w) || !To936(w)) return false;
   if (w.empty()) return true;
   BOOL usedDefault = FALSE;
   int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,

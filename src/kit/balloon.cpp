@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "kit/test_hooks.h"
 #include "kit/window.h"
 
 namespace kit {
@@ -30,6 +31,7 @@ void Balloon::Show(int screenX, int screenY, std::string_view text, std::string_
     showing_ = true;
     ++generation_;
   }
+  TraceLine("Balloon " + std::to_string(screenX) + "," + std::to_string(screenY));
   Changed();
 }
 

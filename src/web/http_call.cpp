@@ -1,5 +1,7 @@
 #include "web/http_call.h"
 
+#include <wininet.h>
+
 HttpCall::HttpCall() { InitializeCriticalSection(&lock_); }
 HttpCall::~HttpCall() { DeleteCriticalSection(&lock_); }
 
@@ -9,41 +11,10 @@ void HttpCall::Release() {
   if (InterlockedDecrement(&refs_) == 0) delete this;
 }
 
-bool HttpCall::Keep(HandleSlot slot, HINTERNET handle) {
-  if (!handle) return false;
-  EnterCriticalSection(&lock_);
-  bool kept = !abandoned_;
-  if (kept) handles_[slot] = handle;
-  LeaveCriticalSection(&lock_);
-  if (!kept) InternetCloseHandle(handle);
-  return kept;
-}
-
-HINTERNET HttpCall::Get(HandleSlot slot) {
-  EnterCriticalSection(&lock_);
-  HINTERNET h = abandoned_ ? nullptr : handles_[slot];
-  LeaveCriticalSection(&lock_);
-  return h;
-}
-
-void HttpCall::CloseHandles() {
-  HINTERNET taken[kHandleCount];
-  EnterCriticalSection(&lock_);
-  for (int i = 0; i < kHandleCount; ++i) {
-    taken[i] = handles_[i];
-    handles_[i] = nullptr;
-  }
-  LeaveCriticalSection(&lock_);
-  // Closed outside the lock: closing may wait for the library while the worker is inside it.
-  for (int i = kHandleCount - 1; i >= 0; --i)
-    if (taken[i]) InternetCloseHandle(taken[i]);
-}
-
 void HttpCall::Abandon() {
   EnterCriticalSection(&lock_);
   abandoned_ = true;
   LeaveCriticalSection(&lock_);
-  CloseHandles();
 }
 
 bool HttpCall::Abandoned() {
@@ -54,6 +25,7 @@ bool HttpCall::Abandoned() {
 }
 
 void HttpCall::StoreCookie(const std::string& url, const std::string& name, const std::string& data) {
+  // Under the lock, so that a call given up meanwhile cannot store anything afterwards.
   EnterCriticalSection(&lock_);
   if (!abandoned_) InternetSetCookieA(url.c_str(), name.c_str(), data.c_str());
   LeaveCriticalSection(&lock_);

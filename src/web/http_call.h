@@ -1,10 +1,10 @@
 // What one HTTP call shares with its worker thread: the in-memory file with the record and
-// the worker's Internet handles. The caller and the worker each hold a reference, so a worker
-// that is given up at the time-out keeps its file until it has ended; closing its handles
-// makes its pending Internet calls return.
+// whether the caller has given the call up. The caller and the worker each hold a reference,
+// so a worker given up at the time-out keeps its file until it has ended.
+// The worker alone opens, uses and closes its Internet handles: a handle value the library
+// has freed can be handed to a later call, so no other thread may close or use them.
 #pragma once
 #include <windows.h>
-#include <wininet.h>
 
 #include <string>
 
@@ -12,8 +12,6 @@
 
 class HttpCall {
  public:
-  enum HandleSlot { kInternet, kConnection, kRequest, kHandleCount };
-
   HttpCall();  // one reference, the creator's
   HttpCall(const HttpCall&) = delete;
   HttpCall& operator=(const HttpCall&) = delete;
@@ -23,14 +21,7 @@ class HttpCall {
 
   MemoryFile& File() { return file_; }
 
-  // Keeps a handle the worker opened; false (and the handle closed) when it is null or the
-  // call has been given up.
-  bool Keep(HandleSlot slot, HINTERNET handle);
-  // The handle in the slot; null once it is closed or the call has been given up.
-  HINTERNET Get(HandleSlot slot);
-  // Closes the kept handles, the request first; each is closed once.
-  void CloseHandles();
-  // The caller gives the call up: nothing of the worker counts any more and its handles close.
+  // The caller gives the call up: the worker stops at its next step and nothing of it counts.
   void Abandon();
   bool Abandoned();
   // Stores a cookie in the Internet library's store unless the call has been given up.
@@ -41,7 +32,6 @@ class HttpCall {
   CRITICAL_SECTION lock_;
   LONG refs_ = 1;
   bool abandoned_ = false;
-  HINTERNET handles_[kHandleCount] = {};
   MemoryFile file_;
 };
 

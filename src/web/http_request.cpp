@@ -95,8 +95,8 @@ std::string HttpRequest(std::string& url, int method, const std::string& proxy, 
   const DWORD timeoutMs = TimeoutMs(timeoutSeconds);
   DWORD outcome = WaitForWorker(worker, start, timeoutMs);
 
-  // A worker still running is not force-ended: its handles close, it finishes on its own and
-  // nothing it writes is read any more.
+  // A worker still running is not force-ended: it is told the call is given up, stops at its
+  // next step, closes its own handles, and nothing it writes is read any more.
   if (worker) {
     KillThread(worker, GiveUpCall, call);
     CloseHandle(worker);

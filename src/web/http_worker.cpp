@@ -7,6 +7,7 @@
 #include "web/http_call.h"
 #include "web/http_headers.h"
 #include "web/url_text.h"
+#include "web/web_seams.h"
 
 namespace {
 const DWORD kReadSize = 2048;
@@ -45,14 +46,28 @@ long long DeclaredLength(HINTERNET request) {
   return n;
 }
 
+// The worker's own three handles, closed by it alone, the request first.
+struct Handles {
+  HINTERNET internet = nullptr, connection = nullptr, request = nullptr;
+  Handles() = default;
+  Handles(const Handles&) = delete;
+  Handles& operator=(const Handles&) = delete;
+  ~Handles() { Close(); }
+  void Close() {
+    for (HINTERNET* h : {&request, &connection, &internet}) {
+      if (*h) InternetCloseHandle(*h);
+      *h = nullptr;
+    }
+  }
+};
+
 // Appends every byte the response body delivers; false when a read failed, the connection
-// ended before the declared length, or the body does not fit in memory.
-bool ReadBody(HttpCall& call, std::string& body) {
+// ended before the declared length, the body does not fit in memory, or the call was given up.
+bool ReadBody(HttpCall& call, HINTERNET request, std::string& body) {
   char buf[kReadSize];
   for (;;) {
-    HINTERNET request = call.Get(HttpCall::kRequest);
     DWORD got = 0;
-    if (!request || !InternetReadFile(request, buf, kReadSize, &got)) return false;
+    if (call.Abandoned() || !InternetReadFile(request, buf, kReadSize, &got)) return false;
     if (got == 0) break;
     try {
       body.append(buf, got);
@@ -60,15 +75,13 @@ bool ReadBody(HttpCall& call, std::string& body) {
       return false;
     }
   }
-  long long declared = DeclaredLength(call.Get(HttpCall::kRequest));
+  long long declared = DeclaredLength(request);
   return declared < 0 || static_cast<long long>(body.size()) >= declared;
 }
 
-void Send(HttpCall& call, const RequestExchange& rec, const std::string& headers) {
+void Send(HINTERNET request, const RequestExchange& rec, const std::string& headers) {
   const std::string& method = rec.slot[RequestExchange::kMethod];
   const std::string& body = rec.slot[RequestExchange::kBody];
-  HINTERNET request = call.Get(HttpCall::kRequest);
-  if (!request) return;
   // A failed send shows as an empty body.
   if (method == "GET") {
     HttpSendRequestA(request, headers.data(), static_cast<DWORD>(headers.size()), nullptr, 0);
@@ -86,8 +99,8 @@ void WriteBack(HttpCall& call, RequestExchange& rec) {
 }
 
 // Nothing could be asked: no body, no headers, no cookies.
-void FailureEnding(HttpCall& call, RequestExchange& rec) {
-  call.CloseHandles();
+void FailureEnding(HttpCall& call, Handles& handles, RequestExchange& rec) {
+  handles.Close();
   rec.slot[RequestExchange::kResponseBody].clear();
   rec.slot[RequestExchange::kNewCookies].clear();
   rec.slot[RequestExchange::kRawHeaders].clear();
@@ -108,29 +121,31 @@ void HttpRequestWorker(HttpCall& call) {
   const std::string path = UrlGetPath(url);
   const std::string agent = AgentFromHeaders(extraHeaders);
 
-  HINTERNET net = proxy.empty()
-                      ? InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0)
-                      : InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PROXY, ("http=" + proxy).c_str(), nullptr, 0);
-  if (!call.Keep(HttpCall::kInternet, net)) return FailureEnding(call, rec);
+  // Empty proxy and bypass lists, not null: null would make the library read the user's own.
+  Handles h;
+  h.internet = proxy.empty()
+                   ? web_seams::internetOpen(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, "", "", 0)
+                   : web_seams::internetOpen(agent.c_str(), INTERNET_OPEN_TYPE_PROXY, ("http=" + proxy).c_str(), "", 0);
+  if (!h.internet || call.Abandoned()) return FailureEnding(call, h, rec);
 
   INTERNET_PORT port = static_cast<INTERNET_PORT>(https ? INTERNET_DEFAULT_HTTPS_PORT : UrlGetPort(url));
-  HINTERNET connection = InternetConnectA(call.Get(HttpCall::kInternet), host.c_str(), port, nullptr, nullptr,
-                                          INTERNET_SERVICE_HTTP, 0, 0);
-  if (!call.Keep(HttpCall::kConnection, connection)) return FailureEnding(call, rec);
+  h.connection =
+      web_seams::internetConnect(h.internet, host.c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+  if (!h.connection || call.Abandoned()) return FailureEnding(call, h, rec);
 
   DWORD flags = RequestFlags(https, cookies, allowRedirects);
-  HINTERNET request = HttpOpenRequestA(call.Get(HttpCall::kConnection), rec.slot[RequestExchange::kMethod].c_str(),
-                                       path.c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0);
-  if (!call.Keep(HttpCall::kRequest, request)) return FailureEnding(call, rec);
+  h.request = HttpOpenRequestA(h.connection, rec.slot[RequestExchange::kMethod].c_str(), path.c_str(), "HTTP/1.1",
+                               nullptr, nullptr, flags, 0);
+  if (!h.request || call.Abandoned()) return FailureEnding(call, h, rec);
 
-  Send(call, rec, CompleteHeaders(extraHeaders, url, rec.slot[RequestExchange::kMethod],
-                                  rec.slot[RequestExchange::kBody], cookies));
+  Send(h.request, rec, CompleteHeaders(extraHeaders, url, rec.slot[RequestExchange::kMethod],
+                                       rec.slot[RequestExchange::kBody], cookies));
 
   std::string& body = rec.slot[RequestExchange::kResponseBody];
   body.clear();
-  if (!ReadBody(call, body)) std::string().swap(body);
-  std::string raw = QueryRawHeaders(call.Get(HttpCall::kRequest));
-  call.CloseHandles();
+  if (!ReadBody(call, h.request, body)) std::string().swap(body);
+  std::string raw = QueryRawHeaders(h.request);
+  h.Close();
 
   std::vector<ResponseCookie> set;
   std::string newCookies = TakeResponseCookies(raw, &set);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "web/web_seams.h"
+
 namespace {
 const unsigned kGbk = 936;
 const unsigned kBig5 = 950;
@@ -61,6 +63,6 @@ std::string Big5ToGbkSimplified(const std::string& text) { return ToSimplifiedCh
 std::string ToSimplifiedChinese(const std::string& text) {
   int len = static_cast<int>(std::strlen(text.c_str()));
   std::string out = SpaceText(len);
-  if (len > 0) LCMapStringA(kChinesePrc, LCMAP_SIMPLIFIED_CHINESE, text.c_str(), len, out.data(), len);
+  if (len > 0) web_seams::lcMapString(kChinesePrc, LCMAP_SIMPLIFIED_CHINESE, text.c_str(), len, out.data(), len);
   return UpToZero(out);
 }

@@ -66,7 +66,7 @@ void Engine::StopHelper() {
   if (!helper_) return;
   SetEvent(helperQuit_);
   // The helper ends on its own at once; a hung one is ended by force.
-  if (WaitForSingleObject(helper_, 5000) == WAIT_TIMEOUT) TerminateProcess(helper_, 1);
+  if (WaitForSingleObject(helper_, 2000) == WAIT_TIMEOUT) TerminateProcess(helper_, 1);
   CloseHandle(helper_);
   CloseHandle(helperQuit_);
   helper_ = helperQuit_ = nullptr;
@@ -95,7 +95,14 @@ std::int32_t Engine::UnInit() {
     initialised_ = false;
     for (auto& [h, t] : tasks_) tasks.push_back(t);
   }
-  for (auto& t : tasks) t->Stop(Task::StopKind::Cancel, true);
+  // All asked at once, then waited for together within one bound; a run still ending after it
+  // (a name lookup, a slow disk) finishes on its own.
+  for (auto& t : tasks) t->Stop(Task::StopKind::Cancel, false);
+  DWORD start = GetTickCount();
+  for (auto& t : tasks) {
+    DWORD spent = GetTickCount() - start;
+    t->WaitEnded(spent < Task::kStopWaitMs ? Task::kStopWaitMs - spent : 0);
+  }
   std::lock_guard<std::mutex> lock(mu_);
   StopHelper();
   return 1;

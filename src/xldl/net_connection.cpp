@@ -6,6 +6,43 @@
 
 namespace xldl {
 
+namespace {
+
+Resolver g_resolver = getaddrinfo;
+
+// One name lookup, shared by the connection that asked and the thread that runs it; whichever
+// lets go last frees it, so a connection that stopped waiting leaves at once.
+struct Lookup {
+  LONG refs = 2;
+  HANDLE done = nullptr;
+  Resolver resolver = nullptr;
+  std::string host, service;
+  addrinfo* list = nullptr;
+  int rc = EAI_FAIL;
+
+  void Release() {
+    if (InterlockedDecrement(&refs) != 0) return;
+    if (list) freeaddrinfo(list);
+    if (done) CloseHandle(done);
+    delete this;
+  }
+  static DWORD WINAPI Run(LPVOID param) {
+    Lookup* l = static_cast<Lookup*>(param);
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    l->rc = l->resolver(l->host.c_str(), l->service.c_str(), &hints, &l->list);
+    SetEvent(l->done);
+    l->Release();
+    return 0;
+  }
+};
+
+}  // namespace
+
+void SetResolverForTesting(Resolver resolver) { g_resolver = resolver ? resolver : getaddrinfo; }
+
 bool StartNetworking() {
   static bool started = [] {
     WSADATA data;
@@ -47,16 +84,53 @@ NetResult NetConnection::WaitFor(long events) {
   }
 }
 
+NetResult NetConnection::Resolve(const std::string& host, std::uint16_t port, addrinfo** list) {
+  *list = nullptr;
+  // An address written as numbers needs no name service: no thread for it (under Wine each
+  // thread costs about a megabyte of working set).
+  addrinfo numeric = {};
+  numeric.ai_flags = AI_NUMERICHOST;
+  numeric.ai_family = AF_UNSPEC;
+  numeric.ai_socktype = SOCK_STREAM;
+  numeric.ai_protocol = IPPROTO_TCP;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &numeric, list) == 0 && *list) return NetResult::Ok;
+  *list = nullptr;
+  Lookup* l = new Lookup;
+  l->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  l->resolver = g_resolver;
+  l->host = host;
+  l->service = std::to_string(port);
+  DWORD id = 0;
+  HANDLE thread = l->done ? CreateThread(nullptr, 256 * 1024, Lookup::Run, l, STACK_SIZE_PARAM_IS_A_RESERVATION, &id)
+                          : nullptr;
+  if (!thread) {
+    l->refs = 1;
+    l->Release();
+    return NetResult::Failed;
+  }
+  CloseHandle(thread);
+  HANDLE handles[2] = {stop_, l->done};
+  DWORD r = WaitForMultipleObjects(2, handles, FALSE, idleMs_);
+  NetResult result = NetResult::NoAddress;
+  if (r == WAIT_OBJECT_0) {
+    result = NetResult::Stopped;
+  } else if (r == WAIT_TIMEOUT) {
+    result = NetResult::TimedOut;
+  } else if (r == WAIT_OBJECT_0 + 1 && l->rc == 0 && l->list) {
+    *list = l->list;  // ours now; the thread has let go of it
+    l->list = nullptr;
+    result = NetResult::Ok;
+  }
+  l->Release();
+  return result;
+}
+
 NetResult NetConnection::Open(const std::string& host, std::uint16_t port, bool tls) {
   Close();
   if (!StartNetworking()) return NetResult::Failed;
-  addrinfo hints = {};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_protocol = IPPROTO_TCP;
   addrinfo* list = nullptr;
-  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list)
-    return NetResult::NoAddress;
+  NetResult looked = Resolve(host, port, &list);
+  if (looked != NetResult::Ok) return looked;
   NetResult result = NetResult::Refused;
   for (addrinfo* a = list; a; a = a->ai_next) {
     sock_ = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
@@ -125,12 +199,19 @@ NetResult NetConnection::RawRecv(char* buf, size_t cap, size_t& got) {
       got = static_cast<size_t>(n);
       return NetResult::Ok;
     }
-    if (n == 0) return NetResult::Closed;
+    if (n == 0) return EndOfStream();
     int err = WSAGetLastError();
-    if (err != WSAEWOULDBLOCK) return err == WSAECONNRESET || err == WSAECONNABORTED ? NetResult::Closed : NetResult::Failed;
+    if (err != WSAEWOULDBLOCK) return err == WSAECONNRESET || err == WSAECONNABORTED ? NetResult::Reset : NetResult::Failed;
     NetResult r = WaitFor(FD_READ);
     if (r != NetResult::Ok) return r;
   }
+}
+
+// recv gave 0. Wine also gives 0 after a peer's reset on a socket it watches for events; a
+// zero-byte send still fails then, and succeeds after an orderly close.
+NetResult NetConnection::EndOfStream() {
+  if (send(sock_, "", 0, 0) == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK) return NetResult::Reset;
+  return NetResult::Closed;
 }
 
 NetResult NetConnection::SendAll(const std::string& data) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <winsock2.h>
 #include <windows.h>
+#include <ws2tcpip.h>
 
 #include <cstdint>
 #include <memory>
@@ -10,14 +11,16 @@
 
 namespace xldl {
 
-enum class NetResult { Ok, Stopped, TimedOut, Closed, NoAddress, Refused, CertRejected, Failed };
+// Closed is only the peer's orderly end (and, over TLS, after its close notice); a reset, an
+// abort or a TLS stream cut short is Reset, a failed connection like any other.
+enum class NetResult { Ok, Stopped, TimedOut, Closed, Reset, NoAddress, Refused, CertRejected, Failed };
 
 // Raw byte transport under a TLS channel.
 class RawIo {
  public:
   virtual ~RawIo() = default;
   virtual NetResult RawSend(const char* data, size_t n) = 0;
-  // At least one byte, or Closed at the orderly end.
+  // At least one byte, Closed at the orderly end, Reset when the connection broke.
   virtual NetResult RawRecv(char* buf, size_t cap, size_t& got) = 0;
 };
 
@@ -47,6 +50,8 @@ class NetConnection : private RawIo {
   NetResult RawSend(const char* data, size_t n) override;
   NetResult RawRecv(char* buf, size_t cap, size_t& got) override;
   NetResult WaitFor(long events);
+  NetResult Resolve(const std::string& host, std::uint16_t port, ::addrinfo** list);
+  NetResult EndOfStream();
   NetResult FillPending();
 
   HANDLE stop_;
@@ -63,5 +68,10 @@ class NetConnection : private RawIo {
 
 // Winsock is started once per process.
 bool StartNetworking();
+
+// The name lookup (getaddrinfo unless a test replaces it). It runs on a thread of its own,
+// since nothing can interrupt it, so that a stop never waits for it.
+using Resolver = int(WSAAPI*)(const char* host, const char* service, const ::addrinfo* hints, ::addrinfo** result);
+void SetResolverForTesting(Resolver resolver);
 
 }  // namespace xldl

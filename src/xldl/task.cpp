@@ -13,6 +13,7 @@ namespace xldl {
 Task::Task(Engine& engine, TaskSetup setup) : engine_(engine), setup_(std::move(setup)) {
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  ended_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   if (IsPlainFileName(setup_.fileName) && !setup_.saveDirectory.empty()) {
     target_ = JoinPath(setup_.saveDirectory, setup_.fileName);
     part_ = PartPath(target_);
@@ -20,15 +21,14 @@ Task::Task(Engine& engine, TaskSetup setup) : engine_(engine), setup_(std::move(
   }
 }
 
+// No run is going here: a run holds a reference to its task until it has ended.
 Task::~Task() {
-  Stop(StopKind::Pause, true);
   CloseHandle(stop_);
   CloseHandle(wake_);
+  CloseHandle(ended_);
 }
 
-void Task::JoinWorker() {
-  if (worker_.joinable()) worker_.join();
-}
+bool Task::WaitEnded(DWORD waitMs) { return WaitForSingleObject(ended_, waitMs) == WAIT_OBJECT_0; }
 
 bool Task::Start() {
   std::lock_guard<std::mutex> control(control_);
@@ -36,7 +36,7 @@ bool Task::Start() {
     std::lock_guard<std::mutex> lock(mu_);
     if (active_ && !stopRequested_ && !failed_) return true;
   }
-  JoinWorker();  // a run that is still stopping ends first
+  if (!WaitEnded(kStopWaitMs)) return false;  // a run that is still stopping ends first
   std::lock_guard<std::mutex> lock(mu_);
   if (status_ == xl::kComplete) return true;
   status_ = xl::kStartPending;
@@ -49,13 +49,24 @@ bool Task::Start() {
   std::fill(std::begin(sampleMs_), std::end(sampleMs_), 0);
   lastFailure_ = xl::kErrTimeout;
   restarts_ = 0;
-  active_ = true;
   ResetEvent(stop_);
-  worker_ = std::thread(&Task::Run, this);
+  // A thread of Windows' own: the C++ runtime's detached threads import what XP lacks.
+  auto* self = new std::shared_ptr<Task>(shared_from_this());
+  ResetEvent(ended_);
+  DWORD id = 0;
+  HANDLE thread = CreateThread(nullptr, 0, RunEntry, self, 0, &id);
+  if (!thread) {
+    delete self;
+    SetEvent(ended_);
+    status_ = xl::kFailed;
+    return false;
+  }
+  CloseHandle(thread);
+  active_ = true;
   return true;
 }
 
-void Task::Stop(StopKind kind, bool wait) {
+bool Task::Stop(StopKind kind, bool wait, DWORD waitMs) {
   std::lock_guard<std::mutex> control(control_);
   {
     std::lock_guard<std::mutex> lock(mu_);
@@ -66,7 +77,7 @@ void Task::Stop(StopKind kind, bool wait) {
       SetEvent(stop_);
     }
   }
-  if (wait) JoinWorker();
+  return wait ? WaitEnded(waitMs) : true;
 }
 
 void Task::Fail(std::int32_t code) {
@@ -130,8 +141,13 @@ void Task::SaveProgressFile() {
     if (rangesOk_ && plan_.Total() != PiecePlan::kUnknown) text = SaveProgress(plan_.Total(), validator_, plan_.Snapshot());
   }
   // Without ranges nothing can be resumed, and an older progress file no longer fits the data.
-  if (text.empty()) DeleteFileW(info_.c_str());
-  else ReplaceSmallFile(info_, text);
+  if (text.empty()) {
+    DeleteFileW(info_.c_str());
+    return;
+  }
+  // Every byte the record claims was written before it was taken; once flushed, the record
+  // claims only what is on disk, also after a power loss.
+  if (file_ != INVALID_HANDLE_VALUE && FlushFileBuffers(file_)) ReplaceSmallFile(info_, text);
 }
 
 void Task::Finish() {
@@ -142,7 +158,9 @@ void Task::Finish() {
   }
   LARGE_INTEGER at;
   at.QuadPart = total;
-  bool sized = SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) && SetEndOfFile(file_);
+  // On disk before the final name: a file of that name is taken as complete.
+  bool sized = total >= 0 && SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) && SetEndOfFile(file_) &&
+               FlushFileBuffers(file_);
   CloseHandle(file_);
   file_ = INVALID_HANDLE_VALUE;
   if (!sized) return Fail(xl::kErrWriteFile);
@@ -150,7 +168,8 @@ void Task::Finish() {
   if (!GetFileAttributesExW(part_.c_str(), GetFileExInfoStandard, &data) ||
       (static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) != total)
     return Fail(xl::kErrWholeCheck);
-  if (!MoveFileExW(part_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) return Fail(xl::kErrRename);
+  if (!MoveFileExW(part_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return Fail(xl::kErrRename);
   DeleteFileW(info_.c_str());
   std::lock_guard<std::mutex> lock(mu_);
   status_ = xl::kComplete;
@@ -179,6 +198,12 @@ void Task::Tick(std::int64_t now) {
   if (save) SaveProgressFile();
   if (stalled) Fail(failure);
   if (!engine_.HelperAlive()) Fail(xl::kErrHelperCrashed);
+}
+
+DWORD WINAPI Task::RunEntry(LPVOID param) {
+  std::unique_ptr<std::shared_ptr<Task>> self(static_cast<std::shared_ptr<Task>*>(param));
+  (*self)->Run();
+  return 0;
 }
 
 void Task::Run() {
@@ -238,6 +263,7 @@ void Task::Run() {
   }
   speed_ = 0;
   active_ = false;
+  SetEvent(ended_);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // One download task: a coordinating thread, up to `connections` connection threads, a
-// temporary file beside the target that is renamed only when every byte is in, and a small
-// progress file from which a stopped or interrupted task resumes.
+// temporary file beside the target that is renamed only when every byte is in and on disk, and
+// a small progress file, claiming only bytes on disk, from which a stopped or interrupted task
+// resumes. The coordinating thread keeps the task alive until it ends, so no caller has to
+// wait for it longer than it wants to.
 #pragma once
 #include <windows.h>
 
@@ -27,18 +29,25 @@ struct TaskSetup {
   int stallSeconds = 60;
 };
 
-class Task {
+class Task : public std::enable_shared_from_this<Task> {
  public:
+  // How long a caller waits for a stopping run; beyond it the run ends on its own.
+  static constexpr DWORD kStopWaitMs = 3000;
+
   Task(Engine& engine, TaskSetup setup);
   ~Task();
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
 
-  // Starts (or resumes) the download; true also when it is already running or complete.
+  // Starts (or resumes) the download; true also when it is already running or complete, false
+  // when an earlier run is still ending. The task must be owned by a shared_ptr.
   bool Start();
   enum class StopKind { Pause, Cancel };
-  // Asks the threads to stop at their next safe point; `wait` waits until they have.
-  void Stop(StopKind kind, bool wait);
+  // Asks the threads to stop at their next safe point. With `wait`, waits until they have, at
+  // most `waitMs`; true when the run has ended.
+  bool Stop(StopKind kind, bool wait, DWORD waitMs = kStopWaitMs);
+  // Waits at most `waitMs` for the run to end; true when it has.
+  bool WaitEnded(DWORD waitMs);
   void Snapshot(xl::TaskInfo& info);
   const TaskSetup& Setup() const { return setup_; }
 
@@ -47,6 +56,8 @@ class Task {
   struct Body;
 
   void Run();
+  // Thread entry of a run; its parameter owns a reference to the task.
+  static DWORD WINAPI RunEntry(LPVOID param);
   void RunConnection(int id);
   // `retryNow`: the plan was reset, so the next attempt should not wait.
   Outcome FetchPiece(NetConnection& conn, int id, char* buffer, size_t bufferSize, bool& retryNow);
@@ -61,7 +72,6 @@ class Task {
   void NoteTransient(std::int32_t code);
   void SaveProgressFile();
   void Tick(std::int64_t now);
-  void JoinWorker();
 
   Engine& engine_;
   const TaskSetup setup_;
@@ -91,8 +101,8 @@ class Task {
 
   HANDLE stop_ = nullptr;  // manual reset: every wait of every thread ends on it
   HANDLE wake_ = nullptr;  // auto reset: a connection thread ended or learned the size
+  HANDLE ended_ = nullptr;  // manual reset: set while no run is going
   HANDLE file_ = INVALID_HANDLE_VALUE;
-  std::thread worker_;
 };
 
 }  // namespace xldl

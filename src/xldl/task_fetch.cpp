@@ -189,6 +189,8 @@ Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t 
   body.chunked = head.chunked;
   body.closeAfter = head.closeAfter || (!head.chunked && head.contentLength < 0);
   if (s == 206) {
+    // "bytes a-b/*": where the file ends is not known, so no answer could ever complete it.
+    if (head.rangeTotal < 0) return FailLocked(xl::kErrPieceCheck), Outcome::Failed;
     std::int64_t length = head.rangeEnd - head.rangeStart + 1;
     if (head.rangeStart != from || head.rangeEnd < 0 || (head.contentLength >= 0 && head.contentLength != length))
       return FailLocked(xl::kErrPieceCheck), Outcome::Failed;
@@ -203,9 +205,9 @@ Task::Outcome Task::TakeResponse(const ResponseHead& head, int id, std::int64_t 
         return Outcome::Retry;
       }
       rangesKnown_ = true;
-      rangesOk_ = total >= 0;  // without a total the pieces cannot be planned
+      rangesOk_ = true;
       validator_ = head.validator;
-      if (total >= 0) plan_.SetTotal(total);
+      plan_.SetTotal(total);
       SetEvent(wake_);
     } else if (total != plan_.Total()) {
       return FailLocked(xl::kErrPieceCheck), Outcome::Failed;
@@ -262,7 +264,9 @@ Task::Outcome Task::ReadBody(NetConnection& conn, int id, Body& body, char* buff
     cap = static_cast<size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(cap), room));
     size_t got = 0;
     NetResult r = conn.Recv(buffer, cap, got);
-    if (r == NetResult::Closed && !body.chunked && body.remaining < 0) break;  // the end of an unframed body
+    // Only the peer's orderly end ends an unframed body; a reset or a cut TLS stream is a
+    // broken connection, retried like any other.
+    if (r == NetResult::Closed && !body.chunked && body.remaining < 0) break;
     if (r == NetResult::Stopped) return Outcome::Stopped;
     if (r != NetResult::Ok) {
       conn.Close();

@@ -104,7 +104,9 @@ bool TlsChannel::CertificateTrusted(const std::wstring& host) {
     CERT_CHAIN_POLICY_PARA policy = {sizeof policy};
     policy.pvExtraPolicyPara = &ssl;
     CERT_CHAIN_POLICY_STATUS status = {sizeof status};
-    ok = CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status) && status.dwError == 0;
+    // The chain's own status too: Wine's policy check passed a chain whose issuer is unknown.
+    ok = chain->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR &&
+         CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status) && status.dwError == 0;
     CertFreeCertificateChain(chain);
   }
   CertFreeCertificateContext(cert);
@@ -138,6 +140,7 @@ NetResult TlsChannel::Recv(RawIo& io, char* buf, size_t cap, size_t& got) {
     plainPos_ = 0;
     if (in_.empty()) {
       NetResult r = ReadMore(io);
+      if (r == NetResult::Closed && !emptyRecord_) return NetResult::Reset;
       if (r != NetResult::Ok) return r;
     }
     SecBuffer bufs[4] = {{static_cast<unsigned long>(in_.size()), SECBUFFER_DATA, in_.data()},
@@ -148,10 +151,10 @@ NetResult TlsChannel::Recv(RawIo& io, char* buf, size_t cap, size_t& got) {
     SECURITY_STATUS s = DecryptMessage(&ctx_, &desc, 0, nullptr);
     if (s == SEC_E_INCOMPLETE_MESSAGE) {
       NetResult r = ReadMore(io);
-      if (r != NetResult::Ok) return r == NetResult::Closed ? NetResult::Failed : r;
+      if (r != NetResult::Ok) return r == NetResult::Closed ? NetResult::Reset : r;  // cut inside a record
       continue;
     }
-    if (s == SEC_I_CONTEXT_EXPIRED) return NetResult::Closed;  // the peer's close notification
+    if (s == SEC_I_CONTEXT_EXPIRED) return NetResult::Closed;  // the peer's close notice
     if (s != SEC_E_OK) return NetResult::Failed;
     std::string extra;
     for (SecBuffer& b : bufs) {
@@ -160,6 +163,7 @@ NetResult TlsChannel::Recv(RawIo& io, char* buf, size_t cap, size_t& got) {
         extra.assign(static_cast<char*>(b.pvBuffer), b.cbBuffer);
     }
     in_.swap(extra);
+    emptyRecord_ = plain_.empty();
   }
   got = std::min(cap, plain_.size() - plainPos_);
   std::memcpy(buf, plain_.data() + plainPos_, got);

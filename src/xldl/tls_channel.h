@@ -1,5 +1,6 @@
 // TLS over a raw connection with the system's Schannel; the server's certificate chain and
-// name are checked against the system's trusted roots.
+// name are checked against the system's trusted roots. The stream ends orderly (Closed) only
+// after the peer's close notice; a TCP end without it is a truncation (Reset).
 #pragma once
 #define SECURITY_WIN32
 #include <windows.h>
@@ -34,6 +35,9 @@ class TlsChannel {
   std::string in_;     // encrypted bytes not yet decrypted
   std::string plain_;  // decrypted bytes not yet handed out
   size_t plainPos_ = 0;
+  // The last record held no data: Wine's form of the peer's close notice (Windows says
+  // SEC_I_CONTEXT_EXPIRED), so an end of the stream right behind it is orderly.
+  bool emptyRecord_ = false;
 };
 
 }  // namespace xldl

@@ -106,6 +106,8 @@ TEST_F(MessagePumpTest, DispatchesInArrivalOrderAndLeavesQuitQueued) {
   DWORD t0 = GetTickCount();
   DelayWithMessagePump(100);
   EXPECT_GE(Elapsed(t0), 90u);
+  // Both were dispatched by the wait itself, not by the drain below.
+  EXPECT_EQ(log, (std::vector<UINT>{WM_APP + 7, WM_APP + 8}));
   MSG m;
   bool sawQuit = false;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {

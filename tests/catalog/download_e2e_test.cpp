@@ -63,14 +63,16 @@ class DownloadE2E : public ::testing::Test {
 
 TEST_F(DownloadE2E, TheImageIsDownloadedWithProgressThenThePromptOpens) {
   ASSERT_TRUE(s.ClickInstall(1));
-  std::set<std::string> percents;
-  std::set<int> bars;
+  std::set<std::string> percents, speeds;
+  std::set<int> bars, periods;
   bool busyRefused = false;
   HWND prompt = nullptr;
   e2e::WaitUntil(
       [&] {
         percents.insert(s.Text("标签EX26"));
         bars.insert(s.Value("进度条EX5"));
+        speeds.insert(s.Text("标签EX22"));
+        periods.insert(s.Value("时钟1"));
         if (!busyRefused && s.Text("标签EX26").size() > 1) {
           // While it downloads, the navigation refuses with its message.
           e2e::Click(e2e::FindControl(s.Main(), "图片按钮EX3"));
@@ -95,6 +97,17 @@ TEST_F(DownloadE2E, TheImageIsDownloadedWithProgressThenThePromptOpens) {
   for (const std::string& p : percents) between |= p.size() > 1 && p != "0.00%" && p != "100.00%";
   EXPECT_TRUE(between) << "no intermediate percent seen";
   for (int b : bars) EXPECT_TRUE(b >= 0 && b <= 100) << b;
+  // The poll runs every 1000 ms while the image downloads, and stops with it.
+  EXPECT_TRUE(periods.count(1000)) << "no poll period of 1000 ms seen";
+  EXPECT_EQ(s.Value("时钟1"), 0);
+  // The speed label shows rates: two decimals and a unit per second (1.50MB/S).
+  speeds.erase("");
+  EXPECT_FALSE(speeds.empty());
+  for (const std::string& v : speeds) {
+    size_t dot = v.find('.');
+    EXPECT_TRUE(dot != std::string::npos && v.size() == dot + 7 && v.compare(dot + 3, 4, "KB/S") * v.compare(dot + 3, 4, "MB/S") == 0)
+        << v;
+  }
   e2e::SaveScreenshot(tp::ScratchDir("catalog_e2e_download") + "\\done.bmp");
 
   PostMessageA(prompt, WM_CLOSE, 0, 0);
@@ -124,6 +137,31 @@ TEST_F(DownloadE2E, ClosingTheWindowDuringADownloadEndsTheProgramWithoutThePromp
   ASSERT_TRUE(s.App().WaitExit(15000, &code)) << s.Trace();
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(s.Trace().find("reboot prompt"), std::string::npos) << s.Trace();
+  EXPECT_NE(tp::ReadFileBytes("D:\\marvosk\\w7.gho"), big);
+}
+
+TEST_F(DownloadE2E, ExitFromTheTrayMenuDuringADownloadEndsTheProgramWithoutAQuestion) {
+  std::string big(12 << 20, 'g');  // some 12 s at the site's rate: still running at the exit
+  ASSERT_TRUE(tp::WriteFileBytes(s.FilesDir() + "\\w7.gho", big));
+  ASSERT_TRUE(s.ClickInstall(1));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return s.Text("标签EX26").size() > 1; }, 15000)) << s.Trace();
+  HWND tray = e2e::FindControl(s.Main(), "托盘图标");
+  ASSERT_NE(tray, nullptr);
+  PostMessageA(tray, WM_APP + 0x41, 1, WM_RBUTTONUP);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return s.Trace().find("PopupMenu ") != std::string::npos; }, 10000));
+  e2e::WaitUntil([] { return false; }, 300);
+  PostMessageA(s.Main(), WM_KEYDOWN, VK_UP, 1);  // from no selection to the last item, "退出程序"
+  PostMessageA(s.Main(), WM_KEYUP, VK_UP, 0xC0000001);
+  PostMessageA(s.Main(), WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageA(s.Main(), WM_KEYUP, VK_RETURN, 0xC0000001);
+  DWORD code = 1;
+  ASSERT_TRUE(s.App().WaitExit(15000, &code)) << s.Trace();
+  EXPECT_EQ(code, 0u);
+  std::string trace = s.Trace();
+  EXPECT_NE(trace.find("Exit\r\n"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("MsgBox 提示"), std::string::npos) << "no question on this path";
+  EXPECT_EQ(trace.find("reboot prompt"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("FreeGlobals"), trace.rfind("FreeGlobals"));
   EXPECT_NE(tp::ReadFileBytes("D:\\marvosk\\w7.gho"), big);
 }
 

@@ -81,6 +81,10 @@ TEST_F(InstallE2E, AnExistingImageOpensTheRebootPromptAtOnce) {
   EXPECT_EQ(s.Text("标签EX19"), "D:\\marvosk\\w7.gho");
   EXPECT_EQ(s.Text("气球提示框4"),
             "   Tolvrik一键重装系统\r\n\r\n接下来的过程无需您的干预\r\n下载完成后会自动重启和安装\r\n您可以点击最小化到后台运行");
+  RECT main;
+  GetWindowRect(s.Main(), &main);
+  std::string point = "Balloon " + std::to_string(main.left + 835) + "," + std::to_string(main.top + 25) + "\r\n";
+  EXPECT_NE(s.Trace().find(point), std::string::npos) << point << s.Trace();
   EXPECT_EQ(s.Text("标签EX26"), "");
   EXPECT_EQ(Requests("/w7.gho"), 0);
   EXPECT_EQ(tp::ReadFileBytes("D:\\marvosk\\w7.gho"), "already here");

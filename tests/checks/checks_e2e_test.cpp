@@ -40,10 +40,9 @@ class CheckPagesE2e : public ::testing::Test {
   void SetUp() override {
     scratch = testing_paths::ScratchDir("checks_e2e");
     trace = scratch + "\\trace.txt";
-    ASSERT_TRUE(app.Start(testing_paths::BinDir() + "\\Tolvrik.exe",
-                          {{"TOLVRIK_TRACE_FILE", trace},
-                           {"TOLVRIK_RECORD_ONLY", "1"},
-                           {"TOLVRIK_TEST_HOOKS", "1"}}));
+    e2e::EnvList env = e2e::OfflineEnv();
+    env.insert(env.end(), {{"TOLVRIK_TRACE_FILE", trace}, {"TOLVRIK_RECORD_ONLY", "1"}, {"TOLVRIK_TEST_HOOKS", "1"}});
+    ASSERT_TRUE(app.Start(testing_paths::BinDir() + "\\Tolvrik.exe", env));
     main = app.WaitForWindow(kCaption);
     ASSERT_NE(main, nullptr);
     // The checks look for the components that start-up writes into C:\qrx\.

@@ -269,7 +269,7 @@ TEST_F(ClientRecords, QueryGivesSeventeenOutputsFromTheirOffsets) {
   EXPECT_EQ(q.name, "系统.gho");
   EXPECT_EQ(q.total, "1.5GB");
   EXPECT_EQ(q.done, "1020.36MB");
-  EXPECT_EQ(q.percent, static_cast<float>(static_cast<double>(0.1234f) * 100));
+  EXPECT_EQ(q.percent, 12.34f) << "the single-precision value nearest 12.34";
   EXPECT_EQ(q.v7, 70);
   EXPECT_EQ(q.v8, 80);
   EXPECT_EQ(q.size9, "9KB");

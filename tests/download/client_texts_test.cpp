@@ -99,6 +99,9 @@ TEST(ClientTexts, UrlEncode) {
     {"a\x81\x40", ""},  // a GBK character that GB2312 lacks: the whole result is empty
     {"\xA2\xA1", ""},            // an empty cell of GB2312's second row (a GBK addition)
     {"\xA2\xF1", "%E2%85%A0"},   // the Roman numeral one in that row
+    // libiconv's GB2312 cells where code page 936 differs (U+00B7, U+2014).
+    {"\xA1\xA4", "%E3%83%BB"},   // A1A4: U+30FB
+    {"\xA1\xAA", "%E2%80%95"},   // A1AA: U+2015
   };
   for (auto& [text, want] : cases) EXPECT_EQ(engine.UrlEncode(text), want) << text;
 }
@@ -107,6 +110,8 @@ TEST(ClientTexts, UrlDecode) {
   const std::pair<const char*, const char*> cases[] = {
     {"%41%42", "AB"}, {"100%", "100"}, {"a+b", "a+b"}, {"%E4%B8%AD", "中"}, {"%e4%b8%ad", "中"},
     {"ab%00cd", "ab"}, {"%4", "\x04"}, {"%FF", ""}, {"%E4%B8%82", ""}, {"", ""},
+    {"%E3%83%BB", "\xA1\xA4"}, {"%E2%80%95", "\xA1\xAA"},
+    {"%C2%B7", ""}, {"%E2%80%94", ""},  // U+00B7 and U+2014: not in GB2312
   };
   for (auto& [text, want] : cases) EXPECT_EQ(engine.UrlDecode(text), want) << text;
 }

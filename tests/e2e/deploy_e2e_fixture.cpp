@@ -27,7 +27,8 @@ void DeployE2E::TearDown() {
 }
 
 void DeployE2E::StartProgram(const e2e::EnvList& extra) {
-  e2e::EnvList env = {{"TOLVRIK_TRACE_FILE", trace}, {"TOLVRIK_RECORD_ONLY", "1"}, {"TOLVRIK_TEST_HOOKS", "1"}};
+  e2e::EnvList env = e2e::OfflineEnv();
+  env.insert(env.end(), {{"TOLVRIK_TRACE_FILE", trace}, {"TOLVRIK_RECORD_ONLY", "1"}, {"TOLVRIK_TEST_HOOKS", "1"}});
   env.insert(env.end(), extra.begin(), extra.end());
   ASSERT_TRUE(app.Start(scratch + "\\Tolvrik.exe", env));
   main = app.WaitForWindow("Tolvrik一键重装系统");

@@ -77,4 +77,40 @@ std::string ScreenshotDir() {
   return dir;
 }
 
+std::vector<uint32_t> ScreenPixels(const RECT& r) {
+  int w = r.right - r.left, h = r.bottom - r.top;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(mem, old);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  GetDIBits(mem, bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  for (uint32_t& p : px) p &= 0xFFFFFF;
+  return px;
+}
+
+std::vector<uint32_t> SettledPixels(const RECT& r) {
+  std::vector<uint32_t> last, now;
+  e2e::WaitUntil(
+      [&] {
+        last = std::move(now);
+        Sleep(100);
+        now = ScreenPixels(r);
+        return now == last;
+      },
+      5000);
+  return now;
+}
+
 }  // namespace e2e_help

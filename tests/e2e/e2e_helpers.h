@@ -2,7 +2,9 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/app_driver.h"
 
@@ -28,5 +30,9 @@ int CountFiles(const std::string& pattern);
 std::string DesktopFolder();
 // build/screenshots (Windows form), created.
 std::string ScreenshotDir();
+// The screen's pixels under a rectangle (0x00RRGGBB, rows from the top).
+std::vector<uint32_t> ScreenPixels(const RECT& r);
+// The same once two grabs in a row agree (the drawing has settled).
+std::vector<uint32_t> SettledPixels(const RECT& r);
 
 }  // namespace e2e_help

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "e2e_helpers.h"
 #include "kit/control_name.h"
 #include "support/app_driver.h"
 #include "support/test_paths.h"
@@ -50,44 +51,11 @@ HWND WaitForPanel(const e2e::AppDriver& app) {
   return s.found;
 }
 
-// The screen's pixels under a rectangle.
-std::vector<uint32_t> Grab(const RECT& r) {
-  int w = r.right - r.left, h = r.bottom - r.top;
-  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  SelectObject(mem, old);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  GetDIBits(mem, bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  for (uint32_t& p : px) p &= 0xFFFFFF;
-  return px;
-}
-
 // The panel as drawn, once two looks in a row agree.
 std::vector<uint32_t> SettledLook(HWND panel) {
   RECT r;
   GetWindowRect(panel, &r);
-  std::vector<uint32_t> last, now;
-  e2e::WaitUntil(
-      [&] {
-        last = std::move(now);
-        Sleep(100);
-        now = Grab(r);
-        return now == last;
-      },
-      5000);
-  return now;
+  return e2e_help::SettledPixels(r);
 }
 
 // How many colours a picture box shows in the panel's look (a decoded picture has many).
@@ -106,8 +74,9 @@ TEST(SharePanel, FooterLinkOpensItEscClosesItAndItOpensAgainAlike) {
   std::string scratch = testing_paths::ScratchDir("share_panel_e2e");
   std::string trace = scratch + "\\trace.txt";
   e2e::AppDriver app;
-  ASSERT_TRUE(app.Start(testing_paths::BinDir() + "\\Tolvrik.exe",
-                        {{"TOLVRIK_TRACE_FILE", trace}, {"TOLVRIK_RECORD_ONLY", "1"}}));
+  e2e::EnvList env = e2e::OfflineEnv();
+  env.insert(env.end(), {{"TOLVRIK_TRACE_FILE", trace}, {"TOLVRIK_RECORD_ONLY", "1"}});
+  ASSERT_TRUE(app.Start(testing_paths::BinDir() + "\\Tolvrik.exe", env));
   HWND main = app.WaitForWindow(kCaption);
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 15000));

@@ -2,6 +2,7 @@
 // windows), its cell-button event, wheel scrolling, and GDI use while painting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "kit/control_name.h"
@@ -158,6 +159,75 @@ TEST(CatalogList, PaintingLeaksNoGdiObjects) {
     Pump();
   }
   EXPECT_LE(count(), before + 2);
+}
+
+// The catalog's own columns, 79/450/200/120 wide: a button cell sits centred in the fourth
+// column, and a picture cell draws its bitmap at the column's 56 x 53, centred in the row.
+TEST(CatalogList, ColumnsPlaceButtonCellsAndSizePictureCells) {
+  const kit::ControlDesc controls[] = {{"超级列表框EX1", Kind::CatalogList, 0, 0, 0, 856, 328}};
+  const kit::WindowDesc desc = {"列表", 856, 328, kit::WindowStyle::Skinned, false, false, nullptr, 0, nullptr, controls};
+  auto w = kit::Window::Create(desc);
+  kit::CatalogList& list = w->CatalogList("超级列表框EX1");
+  kit::ListColumn pic;
+  pic.kind = kit::CellKind::Picture;
+  pic.width = 79;
+  pic.pictureWidth = 56;
+  pic.pictureHeight = 53;
+  list.AddColumn(pic);
+  kit::ListColumn text;
+  text.width = 450;
+  list.AddColumn(text);
+  text.width = 200;
+  list.AddColumn(text);
+  kit::ListColumn button;
+  button.kind = kit::CellKind::Button;
+  button.width = 120;
+  list.AddColumn(button);
+  Fill(list, 1);
+  HDC screen = GetDC(nullptr);
+  // A small opaque red picture of 32 bits per pixel, as the row icon is, to be stretched.
+  BITMAPINFO bi = {};
+  bi.bmiHeader = {sizeof bi.bmiHeader, 10, -10, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP icon = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_TRUE(icon);
+  std::fill_n(static_cast<uint32_t*>(bits), 100, 0xFFFF0000u);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old;
+  list.SetCellBitmap(1, 1, icon);
+  Pump();
+
+  HWND cell = Named(w->Hwnd(), "超级列表框EX1.1.4");
+  ASSERT_TRUE(cell);
+  RECT r;
+  GetWindowRect(cell, &r);
+  POINT p = {r.left, r.top};
+  ScreenToClient(GetParent(cell), &p);
+  EXPECT_EQ(p.x + (r.right - r.left) / 2, 79 + 450 + 200 + 120 / 2) << "centred in the fourth column";
+  EXPECT_LE(r.right - r.left, 120);
+
+  const int rowHeight = list.RowHeight();
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 856, rowHeight);
+  old = SelectObject(dc, canvas);
+  RECT row = {0, 0, 856, rowHeight};
+  list.PaintRow(dc, 1, row);
+  int left = 9999, right = -1, top = 9999, bottom = -1;
+  for (int y = 0; y < rowHeight; ++y)
+    for (int x = 0; x < 79; ++x)
+      if (GetPixel(dc, x, y) == RGB(255, 0, 0)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_EQ(right - left + 1, 56);
+  EXPECT_EQ(bottom - top + 1, 53);
+  EXPECT_EQ(left, (79 - 56) / 2);
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  w->Destroy();
+  Pump();
+  DeleteObject(icon);
 }
 
 }  // namespace

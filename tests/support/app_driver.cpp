@@ -1,5 +1,7 @@
 #include "support/app_driver.h"
 
+#include <cstdio>
+
 #include "kit/control_name.h"
 
 namespace e2e {
@@ -23,7 +25,51 @@ AppDriver::~AppDriver() {
   }
 }
 
+EnvList OfflineEnv() { return {{"TOLVRIK_SITE", "http://127.0.0.1:9"}, {"TOLVRIK_ECHO_MS", "-1"}}; }
+
+namespace {
+// The value the started process sees: ours unless `env` overrides it.
+std::string Effective(const EnvList& env, const char* name) {
+  for (auto& kv : env)
+    if (_stricmp(kv.first.c_str(), name) == 0) return kv.second;
+  char buf[1024] = {};
+  DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
+  return n && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+bool IsLoopbackSite(const std::string& site) {
+  for (const char* host : {"http://127.0.0.1", "http://localhost"}) {
+    size_t n = strlen(host);
+    if (_strnicmp(site.c_str(), host, n) == 0 && (site.size() == n || site[n] == ':' || site[n] == '/')) return true;
+  }
+  return false;
+}
+
+bool IsInteger(const std::string& s) {
+  size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+}  // namespace
+
+std::string WhyNotLocal(const std::string& exe, const EnvList& env) {
+  std::string name = exe.substr(exe.find_last_of("\\/") + 1);
+  if (_stricmp(name.c_str(), "Tolvrik.exe") != 0) return "";
+  std::string site = Effective(env, "TOLVRIK_SITE");
+  if (!IsLoopbackSite(site)) return "TOLVRIK_SITE is not a site on this machine: \"" + site + "\"";
+  std::string echo = Effective(env, "TOLVRIK_ECHO_MS");
+  if (!IsInteger(echo)) return "TOLVRIK_ECHO_MS is not set to a number, so the network check would ping";
+  return "";
+}
+
 bool AppDriver::Start(const std::string& exe, const EnvList& env, const std::string& args) {
+  std::string why = WhyNotLocal(exe, env);
+  if (!why.empty()) {
+    std::fprintf(stderr, "refusing to start %s: %s\n", exe.c_str(), why.c_str());
+    return false;
+  }
   // Our environment plus the extra variables, as one double-NUL-terminated block.
   std::string block;
   char* cur = GetEnvironmentStringsA();

@@ -22,7 +22,10 @@ class AppDriver {
   AppDriver(const AppDriver&) = delete;
   AppDriver& operator=(const AppDriver&) = delete;
 
-  // Starts `exe` (Windows path) with extra environment variables added to ours.
+  // Starts `exe` (Windows path) with extra environment variables added to ours. The
+  // program itself (Tolvrik.exe) is started only when its web site is on this machine
+  // (TOLVRIK_SITE http://127.0.0.1 or http://localhost) and its network check sends no
+  // ping (TOLVRIK_ECHO_MS set to a number); otherwise Start refuses and says why on stderr.
   bool Start(const std::string& exe, const EnvList& env = {}, const std::string& args = "");
   DWORD Pid() const { return pi_.dwProcessId; }
   bool Running() const;
@@ -40,6 +43,13 @@ class AppDriver {
  private:
   PROCESS_INFORMATION pi_ = {};
 };
+
+// A site on this machine that refuses every connection and a network check that answers
+// "offline": for starts that never need the catalog site.
+EnvList OfflineEnv();
+
+// Why the program must not be started with this environment; empty when it may.
+std::string WhyNotLocal(const std::string& exe, const EnvList& env);
 
 // The descendant of `top` whose description name is `name`; null when none.
 HWND FindControl(HWND top, const std::string& name);

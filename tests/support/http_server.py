@@ -7,9 +7,12 @@ a switch that drops the connection after N body bytes, over HTTP or HTTPS (--tls
 log file as one JSON line. Binds 127.0.0.1 on a free port and writes the port to a file.
 
 routes.json: {"/path": {"status": 200, "headers": [["K", "V"]], "body_b64": "...",
-                        "delay_ms": 0, "drop_after": -1, "no_length": false}}
+                        "delay_ms": 0, "drop_after": -1, "no_length": false,
+                        "reset_after": -1, "no_close_notify": false}}
+drop_after ends the connection orderly; reset_after ends it with a TCP reset. Over HTTPS an
+unframed (no_length) body ends with TLS's close notice unless no_close_notify is set.
 """
-import argparse, base64, json, os, socket, socketserver, sys, threading, time
+import argparse, base64, json, os, socket, socketserver, struct, sys, threading, time
 
 def parse_args():
     p = argparse.ArgumentParser()
@@ -69,7 +72,26 @@ class Handler(socketserver.StreamRequestHandler):
         with LOG_LOCK, open(ARGS.log, "a") as f:
             f.write(json.dumps({"raw_b64": base64.b64encode(raw).decode()}) + "\n")
 
-    def send_body(self, body, throttle, drop_after):
+    def reset(self):
+        # SO_LINGER with a zero time makes close() send a reset instead of an orderly end.
+        raw = self.request
+        raw.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        raw.close()
+
+    def close_notify(self):
+        # Sends TLS's close notice; the peer's own notice is not waited for long.
+        try:
+            self.request.settimeout(0.3)
+            self.request.unwrap()
+        except (OSError, ValueError):
+            pass
+
+    def send_body(self, body, throttle, drop_after, reset_after=-1):
+        if reset_after >= 0:
+            self.request.sendall(body[:reset_after])
+            time.sleep(0.05)
+            self.reset()
+            return False
         sent = 0
         step = 65536 if not throttle else max(1024, throttle // 20)
         start = time.monotonic()
@@ -133,7 +155,9 @@ class Handler(socketserver.StreamRequestHandler):
             self.request.sendall(("\r\n".join(out) + "\r\n\r\n").encode("latin-1"))
             if method == "HEAD":
                 return True
-            ok = self.send_body(body, ARGS.throttle, route.get("drop_after", -1))
+            ok = self.send_body(body, ARGS.throttle, route.get("drop_after", -1), route.get("reset_after", -1))
+            if ok and route.get("no_length") and ARGS.tls_cert and not route.get("no_close_notify"):
+                self.close_notify()
             return ok and not route.get("no_length")
         return self.serve_file(method, path, headers)
 

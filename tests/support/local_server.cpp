@@ -135,6 +135,8 @@ void LocalServer::WriteRoutes() {
     j += "],\"body_b64\":\"" + Base64(r.body) + "\",\"delay_ms\":" + std::to_string(r.delayMs) +
          ",\"drop_after\":" + std::to_string(r.dropAfter) + ",\"no_length\":" + (r.noLength ? "true" : "false");
     if (!r.raw.empty()) j += ",\"raw_b64\":\"" + Base64(r.raw) + "\"";
+    if (r.resetAfter >= 0) j += ",\"reset_after\":" + std::to_string(r.resetAfter);
+    if (r.noCloseNotify) j += ",\"no_close_notify\":true";
     j += "}";
   }
   j += "}";

@@ -16,6 +16,8 @@ struct Route {
   int delayMs = 0;
   long long dropAfter = -1;  // close the connection after this many body bytes
   bool noLength = false;     // no Content-Length; the body ends with the connection
+  long long resetAfter = -1; // reset the connection (TCP RST) after this many body bytes
+  bool noCloseNotify = false;  // HTTPS: end an unframed body without TLS's close notice
   std::string raw;           // when set: these bytes are sent as the whole answer, then close
 };
 

@@ -118,9 +118,10 @@ ProgramSession::~ProgramSession() {
 
 bool ProgramSession::Start(const std::string& name) {
   trace_ = tp::ScratchDir("userdata_e2e_" + name) + "\\trace.txt";
-  if (!app_.Start(tp::BinDir() + "\\Tolvrik.exe",
-                  {{"TOLVRIK_TRACE_FILE", trace_}, {"TOLVRIK_TEST_HOOKS", "1"}, {"TOLVRIK_RECORD_ONLY", "1"}}))
-    return false;
+  // The catalog refresh after a pre-install run asks no one: the network check answers offline.
+  e2e::EnvList env = e2e::OfflineEnv();
+  env.insert(env.end(), {{"TOLVRIK_TRACE_FILE", trace_}, {"TOLVRIK_TEST_HOOKS", "1"}, {"TOLVRIK_RECORD_ONLY", "1"}});
+  if (!app_.Start(tp::BinDir() + "\\Tolvrik.exe", env)) return false;
   main_ = app_.WaitForWindow("Tolvrik一键重装系统");
   // The start-up's own writes (carried files, the desktop shortcut) come after the first
   // paint; tests look at the user's folders only once they are done.

@@ -65,4 +65,35 @@ TEST_F(PreInstallPage, NothingTickedGoesStraightToTheCatalogPage) {
   EXPECT_EQ(ProgramSession::Value(main, "进度条EX4"), 0);
 }
 
+// While a run copies, the navigation does nothing (busy with a backup, not a download: no
+// message) and the start button is off, so a second click starts no second run; after the
+// run the navigation works again.
+TEST_F(PreInstallPage, ARunIsBusyAndSingleThenTheNavigationWorksAgain) {
+  Tree docs;
+  for (int i = 0; i < 40; ++i) docs["文件" + std::to_string(i) + ".txt"] = std::string(100, 'a' + i % 26);
+  WriteTree(folders.documents, docs);
+  HWND main = app.Main();
+  ASSERT_TRUE(ProgramSession::Tick(main, "选择框EX1"));
+  HWND start = e2e::FindControl(main, "图片按钮EX7");
+  e2e::Click(start);
+  e2e::Click(start);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ControlText(main, "标签EX13") != "准备备份..."; }, 10000));
+  EXPECT_FALSE(IsWindowEnabled(start));
+  e2e::Click(e2e::FindControl(main, "图片按钮EX3"));
+  e2e::WaitUntil([] { return false; }, 300);
+  ASSERT_EQ(app.Trace().find("PreInstallBackup finished"), std::string::npos)
+      << "the run ended before the navigation was tried; give it more files";
+  EXPECT_EQ(ProgramSession::Value(main, "选择夹EX1"), 3);
+  EXPECT_EQ(app.FindBoxQuietly(), nullptr);
+
+  ASSERT_TRUE(EndsOnCatalogPage(20000)) << app.Trace();
+  e2e::WaitUntil([] { return false; }, 500);
+  std::string trace = app.Trace();
+  EXPECT_EQ(trace.find("PreInstallBackup finished"), trace.rfind("PreInstallBackup finished")) << "one run only";
+  EXPECT_TRUE(IsWindowEnabled(start));
+  e2e::Click(e2e::FindControl(main, "图片按钮EX3"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return ProgramSession::Value(main, "选择夹EX1") == 1; }, 5000));
+  EXPECT_EQ(ReadTree(folders.Backup(0)), docs);
+}
+
 }  // namespace

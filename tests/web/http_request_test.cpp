@@ -13,6 +13,10 @@ const std::string kAcceptLine =
     "Accept: image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*";
 
+const std::string kDefaultAgentLine =
+    "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727; "
+    ".NET CLR 3.0.04506.648; .NET CLR 3.5.21022)";
+
 // The lines of `raw` that are among `names`, in the order they were sent.
 std::vector<std::string> Picked(const std::string& raw, std::initializer_list<const char*> names) {
   std::vector<std::string> out;
@@ -32,7 +36,7 @@ TEST_F(HttpRequestTest, PlainGetSendsTheDefaultLinesInOrder) {
   EXPECT_EQ(reqs[0].rfind("GET /plain?q=1 HTTP/1.1\r\n", 0), 0u) << reqs[0];
   EXPECT_EQ(Picked(reqs[0], {"Accept", "Referer", "Accept-Language"}),
             (std::vector<std::string>{kAcceptLine, "Referer: " + url, "Accept-Language: zh-cn"}));
-  EXPECT_EQ(LinesNamed(reqs[0], "User-Agent"), std::vector<std::string>{std::string("User-Agent: ") + kDefaultAgent});
+  EXPECT_EQ(LinesNamed(reqs[0], "User-Agent"), std::vector<std::string>{kDefaultAgentLine});
   EXPECT_TRUE(LinesNamed(reqs[0], "Content-Type").empty());
   // The raw headers: status line and header lines, each ending in CR LF.
   EXPECT_EQ(headers.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << headers;
@@ -43,7 +47,7 @@ TEST_F(HttpRequestTest, PlainGetSendsTheDefaultLinesInOrder) {
 
 TEST_F(HttpRequestTest, ExtraHeadersShapeTheDefaultLines) {
   server_->SetRoute("/h", Body("x"));
-  const std::string defaultAgent = std::string("User-Agent: ") + kDefaultAgent;
+  const std::string defaultAgent = kDefaultAgentLine;
   struct Case {
     const char* what;
     std::string extra;

@@ -9,7 +9,6 @@
 #include "web/http_call.h"
 #include "web/http_request.h"
 #include "web_server_fixture.h"
-#include "wine_check.h"
 
 namespace {
 
@@ -47,6 +46,10 @@ class TestWindow {
 };
 TestWindow* TestWindow::current_ = nullptr;
 
+// The time-out text, as the program shows it.
+const std::string kTimeoutText =
+    "超时返回，指定网站不能访问，或者你的网络出现问题，你可以把参数中的＂超时返回＂的值设置长一些。";
+
 DWORD Since(DWORD t0) { return GetTickCount() - t0; }
 
 bool WorkersEndWithin(DWORD ms) {
@@ -83,7 +86,7 @@ TEST_F(HttpWaitTest, TimeoutZeroReturnsTheTimeoutTextAtOnce) {
   std::string url = Url("/fast");
   std::string headers = "kept", cookies = "kept";
   DWORD t0 = GetTickCount();
-  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "", 0, &headers, 0, &cookies), kHttpTimeoutText);
+  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "", 0, &headers, 0, &cookies), kTimeoutText);
   EXPECT_LT(Since(t0), 300u);
   EXPECT_EQ(headers, "kept");
   EXPECT_EQ(cookies, "kept");
@@ -106,7 +109,7 @@ TEST_F(HttpWaitTest, SlowServerTimesOutWhileMessagesFlow) {
   std::string headers = "kept", cookies = "kept";
   DWORD t0 = GetTickCount();
   // With a cookie text of its own the library keeps no cookie itself: only the worker could.
-  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "tvown=1;", 1, &headers, 0, &cookies), kHttpTimeoutText);
+  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "tvown=1;", 1, &headers, 0, &cookies), kTimeoutText);
   DWORD elapsed = Since(t0);
   KillTimer(window.hwnd(), 1);
   EXPECT_GE(elapsed, 1000u);
@@ -121,18 +124,38 @@ TEST_F(HttpWaitTest, SlowServerTimesOutWhileMessagesFlow) {
   EXPECT_EQ(HttpRequest(fast, 0, "", "", "", "", 10, nullptr, 0, &cookies), "fast");
   EXPECT_EQ(cookies, "");
 
-  if (RunningUnderWine()) {
-    // Wine 8's InternetCloseHandle does not cancel a call blocked in another thread (Windows
-    // does), so there the worker ends only when the server answers.
-    EXPECT_TRUE(WorkersEndWithin(serverDelay + 3000));
-  } else {
-    EXPECT_TRUE(WorkersEndWithin(1500)) << "closing its handles makes the worker's pending call return";
-  }
+  // The given-up worker keeps its own handles and ends once the server has answered.
+  EXPECT_TRUE(WorkersEndWithin(serverDelay + 3000));
   Sleep(serverDelay);  // past the slow server's answer
   EXPECT_EQ(HttpRequest(fast), "fast");
   auto reqs = Requests();
   ASSERT_FALSE(reqs.empty());
   EXPECT_EQ(reqs.back().find("tvlate"), std::string::npos) << "the given-up worker stored a cookie\n" << reqs.back();
+}
+
+TEST_F(HttpWaitTest, GivenUpWorkerNeverReachesTheNextCall) {
+  // The first server answers while the second call, started at once, still waits for its own.
+  e2e::Route late = Body("late answer");
+  late.delayMs = 1500;
+  late.headers = {{"Set-Cookie", "tvfirst=1; path=/"}};
+  server_->SetRoute("/vip.txt", late);
+  e2e::Route second = Body("second answer");
+  second.delayMs = 1000;
+  second.headers = {{"Set-Cookie", "tvsecond=2; path=/"}};
+  server_->SetRoute("/config.txt", second);
+
+  std::string first = Url("/vip.txt");
+  EXPECT_EQ(HttpRequest(first, 0, "", "", "", "", 1), kTimeoutText);
+  std::string url = Url("/config.txt");
+  std::string headers, cookies;
+  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "", 10, &headers, 0, &cookies), "second answer");
+  EXPECT_EQ(cookies, "tvsecond=2;");
+  EXPECT_NE(headers.find("Content-Length: 13\r\n"), std::string::npos) << headers;
+  EXPECT_EQ(headers.find("tvfirst"), std::string::npos) << headers;
+  EXPECT_TRUE(WorkersEndWithin(3000));
+  auto reqs = Requests();
+  ASSERT_EQ(reqs.size(), 2u) << "one request each";
+  EXPECT_EQ(reqs[1].rfind("GET /config.txt ", 0), 0u) << reqs[1];
 }
 
 TEST_F(HttpWaitTest, EveryPassWaitsTheFullTimeout) {
@@ -147,7 +170,7 @@ TEST_F(HttpWaitTest, EveryPassWaitsTheFullTimeout) {
   HANDLE poster = CreateThread(nullptr, 0, DelayedPost::Run, &post, 0, nullptr);
   std::string url = Url("/slow");
   DWORD t0 = GetTickCount();
-  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "", 1), kHttpTimeoutText);
+  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "", 1), kTimeoutText);
   DWORD elapsed = Since(t0);
   WaitForSingleObject(poster, INFINITE);
   CloseHandle(poster);
@@ -168,7 +191,7 @@ TEST_F(HttpWaitTest, TimeoutWinsOverAWorkerThatHasJustEnded) {
   PostMessageA(window.hwnd(), WM_APP, 0, 0);
   std::string url = Url("/quick");
   std::string headers = "kept";
-  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "", 1, &headers), kHttpTimeoutText);
+  EXPECT_EQ(HttpRequest(url, 0, "", "", "", "", 1, &headers), kTimeoutText);
   EXPECT_EQ(headers, "kept");
   EXPECT_EQ(Requests().size(), 1u) << "the worker did its exchange";
 }

@@ -63,7 +63,9 @@ TEST(UrlText, ReplaceTextKeepsCharactersWhole) {
 }
 
 TEST(HttpHeaders, AgentAndFlags) {
-  EXPECT_EQ(AgentFromHeaders(""), kDefaultAgent);
+  EXPECT_EQ(AgentFromHeaders(""),
+            "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727; .NET CLR 3.0.04506.648; "
+            ".NET CLR 3.5.21022)");
   EXPECT_EQ(AgentFromHeaders("X: 1\r\nUser-Agent:  Foo/1.0　\r\n"), "Foo/1.0");
   EXPECT_EQ(AgentFromHeaders("USER-AGENT: Foo\r\n"), "Foo");
   EXPECT_EQ(AgentFromHeaders("User-Agent: Foo"), "") << "no CR LF behind the line";

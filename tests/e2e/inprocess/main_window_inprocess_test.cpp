@@ -1,0 +1,125 @@
+// The real main window inside this process, with the recording stand-in of the download
+// library: the catalog list's columns, what destroying the window stops, and the tray
+// menu's exit (in a child process, since it ends its process).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "kit/kit.h"
+#include "recording_library.h"
+#include "support/app_driver.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class MainWindowInProcess : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitGlobals();
+    recording::Install(1);
+    ASSERT_TRUE(CreateMainWindow());
+    // The tray icon is added once the window has painted.
+    ASSERT_TRUE(e2e::WaitUntil([] { return MainTray().Added(); }, 15000));
+  }
+};
+
+TEST_F(MainWindowInProcess, CatalogListHasItsFourColumns) {
+  kit::Window& ui = MainUi();
+  kit::CatalogList& list = ui.CatalogList("超级列表框EX1");
+  ASSERT_EQ(list.ColumnCount(), 4);
+  struct Expected {
+    kit::CellKind kind;
+    int width;
+    const char* header;
+    const char* look;  // the control whose text look the main line or caption takes
+    COLORREF color;
+    const char* secondLook;
+    COLORREF secondColor;
+  } columns[] = {
+      {kit::CellKind::Picture, 79, "列2", nullptr, 0, nullptr, 0},
+      {kit::CellKind::Text, 450, "列3", "按钮EX1", 0xE4A43E, "标签EX2", 0x606060},
+      {kit::CellKind::Text, 200, "列5", "标签EX2", 0x606060, "标签EX2", 0x606060},
+      {kit::CellKind::Button, 120, "列6", "按钮EX1", 0xFFFFFF, nullptr, 0},
+  };
+  auto lookOf = [&](const char* name) {
+    return std::string(name) == "按钮EX1" ? ui.Button(name).Look() : ui.Label(name).Look();
+  };
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    const Expected& e = columns[i - 1];
+    kit::ListColumn c = list.Column(i);
+    EXPECT_EQ(c.kind, e.kind);
+    EXPECT_EQ(c.width, e.width);
+    EXPECT_EQ(c.header, e.header);
+    if (e.look) {
+      EXPECT_EQ(c.look.size, lookOf(e.look).size);
+      EXPECT_EQ(c.look.bold, lookOf(e.look).bold);
+      EXPECT_EQ(c.color, e.color);
+    }
+    if (e.secondLook) {
+      EXPECT_EQ(c.secondLook.size, lookOf(e.secondLook).size);
+      EXPECT_EQ(c.secondLook.bold, lookOf(e.secondLook).bold);
+      EXPECT_EQ(c.secondColor, e.secondColor);
+    }
+  }
+  EXPECT_EQ(list.Column(1).pictureWidth, 56);
+  EXPECT_EQ(list.Column(1).pictureHeight, 53);
+  EXPECT_FALSE(ui.Button("按钮EX2").Skin().empty());
+  EXPECT_EQ(list.Column(4).buttonSkin, ui.Button("按钮EX2").Skin()) << "the cells wear 按钮EX2's skin";
+}
+
+// Runs last in this suite: the window is gone afterwards.
+TEST_F(MainWindowInProcess, DestroyingTheWindowRemovesTheTrayIconAndStopsOnlyTheEngine) {
+  DownloadTaskHandle = 7;  // even with a task, nothing stops it on this path
+  recording::Calls().clear();
+  DestroyWindow(MainWindowHandle());
+  EXPECT_FALSE(MainTray().Added());
+  EXPECT_EQ(recording::Calls(), std::vector<std::string>{"XL_UnInit"});
+  MSG m;
+  EXPECT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the message loop is told to end";
+}
+
+// Every line of the trace file, without line ends.
+std::vector<std::string> Lines(const std::string& path) {
+  std::string text = testing_paths::ReadFileBytes(path);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+TEST(TrayMenuExit, StopsTheTaskForcingItOnlyWhenTheStopFails) {
+  struct Case {
+    int stopResult, handle;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {0, 7, {"XL_StopTask 7", "XL_ForceStopTask 7", "XL_UnInit"}},
+      {1, 7, {"XL_StopTask 7", "XL_UnInit"}},
+      {-1, 7, {"XL_StopTask 7", "XL_UnInit"}},
+      {0, 0, {"XL_StopTask 0", "XL_ForceStopTask 0", "XL_UnInit"}},  // no download was started
+  };
+  std::string dir = testing_paths::ScratchDir("tray_menu_exit");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stopResult) + " for handle " + std::to_string(c.handle));
+    std::string trace = dir + "\\trace" + std::to_string(++n) + ".txt";
+    e2e::AppDriver child;
+    ASSERT_TRUE(child.Start(testing_paths::BinDir() + "\\exit_child.exe", {{"TOLVRIK_TRACE_FILE", trace}},
+                            std::to_string(c.stopResult) + " " + std::to_string(c.handle)));
+    DWORD code = 99;
+    ASSERT_TRUE(child.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    std::vector<std::string> calls, lines = Lines(trace);
+    for (const std::string& l : lines)
+      if (l.rfind("XL_", 0) == 0) calls.push_back(l);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(lines.back(), "FreeGlobals") << "the clean-up runs once, at the end";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "FreeGlobals"), 1);
+  }
+}
+
+}  // namespace
