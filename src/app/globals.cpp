@@ -1,5 +1,6 @@
 #include "app/globals.h"
 
+#include "app/program_end.h"
 #include "kit/test_hooks.h"
 
 // Texts and arrays are heap objects so that their release happens exactly once, in order,
@@ -54,6 +55,12 @@ void Release(T*& p, T* empty) {
 
 void FreeGlobals() {
   kit::TraceLine("FreeGlobals");
+  // A worker that did not reach a safe point within the exit's wait may still read them;
+  // the process ends right after this, and its memory goes with it.
+  if (GlobalsInUse()) {
+    kit::TraceLine("GlobalsKept: a worker still runs");
+    return;
+  }
   Release(SelectedSection, &g_emptyText);
   Release(CatalogSections, &g_emptyArray);
   Release(ProductName, &g_emptyText);

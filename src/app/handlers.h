@@ -42,5 +42,8 @@ void OnShareLinkClicked();               // 标签EX37
 // The tools windows the tiles open modally (each returns when its window has closed).
 void OpenDataBackupWindow();             // "备份资料"
 void OpenDataRestoreWindow();            // "恢复资料"
+// Tests: runs on a data window's worker between its last file and its ending.
+using DataWindowFinishHook = void (*)();
+void SetDataWindowFinishHookForTests(DataWindowFinishHook hook);
 void OpenSystemBackupWindow();           // "系统备份"
 void OpenSystemRestoreWindow();          // "还原系统"

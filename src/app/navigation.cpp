@@ -6,6 +6,7 @@
 #include "app/handlers.h"
 #include "app/main_window.h"
 #include "app/process_control.h"
+#include "app/program_end.h"
 #include "kit/kit.h"
 #include "kit/framework.h"
 #include "kit/test_hooks.h"
@@ -46,7 +47,9 @@ void OnDataDirLabelClicked() { kit::OpenFolder(*DataDirectory); }
 void OnFrameControlButton(int number) {
   if (number != 1) return;
   // The frame has minimised the window already; hidden, it leaves the taskbar and keeps
-  // only its tray icon.
+  // only its tray icon. Without a shown icon it stays minimised on the taskbar, or nothing
+  // would bring it back.
+  if (!MainTray().Added()) return;
   MainUi().Hide();
 }
 
@@ -75,6 +78,9 @@ bool OnMainWindowClosing() {
 }
 
 void OnMainWindowDestroyed() {
+  // A refresh or copy still under way on any thread leaves at its next safe point, so the
+  // message loop sees its end and the exit finds the workers gone.
+  BeginProgramEnd();
   MainTray().Remove();
   Engine->UnInit();
   PostQuitMessage(0);

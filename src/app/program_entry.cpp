@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/program_end.h"
 #include "kit/framework.h"
 #include "kit/window.h"
 
@@ -20,6 +21,8 @@ int ProgramEntry() {
   SetCurrentDirectoryA(kit::ProgramFolder().c_str());
   InitGlobals();
   kit::RegisterExitCleanup(FreeGlobals);
+  // Runs before FreeGlobals (clean-ups run last first): workers let go of the globals first.
+  RegisterWorkerExitStop();
   StartupHookA();
   StartupHookB();
   if (!CreateMainWindow()) return 0;

@@ -110,17 +110,30 @@ DriveProbe MachineDriveProbe() {
   p.freeKiB = [](char letter) -> long long {
     std::string root = std::string(1, letter) + ":\\";
     ULARGE_INTEGER avail;
-    // A missing drive must not bring up the system's "insert a disk" box.
-    UINT old = SetErrorMode(SEM_FAILCRITICALERRORS);
     BOOL ok = GetDiskFreeSpaceExA(root.c_str(), &avail, nullptr, nullptr);
-    SetErrorMode(old);
     return ok ? static_cast<long long>(avail.QuadPart / 1024) : -1;
   };
   p.createFolder = [](const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); };
   return p;
 }
 
-std::string ChooseDataDirectory(const DriveProbe& probe) {
+namespace {
+// An empty card reader or optical drive must not bring up the system's "No disk" box: every
+// probe of the scan runs with critical errors failed, and the caller's mode comes back after.
+class CriticalErrorsFailed {
+ public:
+  CriticalErrorsFailed() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS)) {
+    SetErrorMode(previous_ | SEM_FAILCRITICALERRORS);
+  }
+  ~CriticalErrorsFailed() { SetErrorMode(previous_); }
+  CriticalErrorsFailed(const CriticalErrorsFailed&) = delete;
+  CriticalErrorsFailed& operator=(const CriticalErrorsFailed&) = delete;
+
+ private:
+  UINT previous_;
+};
+
+std::string ScanDrives(const DriveProbe& probe) {
   for (char l = 'D'; l <= 'Z'; ++l) {
     std::string dir = std::string(1, l) + ":\\marvosk";
     if (probe.exists(dir)) return dir;
@@ -137,6 +150,12 @@ std::string ChooseDataDirectory(const DriveProbe& probe) {
     return dir;
   }
   return "D:\\marvosk";
+}
+}  // namespace
+
+std::string ChooseDataDirectory(const DriveProbe& probe) {
+  CriticalErrorsFailed quiet;
+  return ScanDrives(probe);
 }
 
 std::string ChooseDataDirectory() { return ChooseDataDirectory(MachineDriveProbe()); }

@@ -22,6 +22,7 @@ DriveProbe MachineDriveProbe();
 
 // The data directory: the first of D..Z holding an entry "X:\marvosk", else the first with
 // at least 5 GiB free (the folder and its "\备份资料" are created), else "D:\marvosk".
+// The whole scan runs with SEM_FAILCRITICALERRORS, the caller's error mode put back after.
 std::string ChooseDataDirectory(const DriveProbe& probe);
 std::string ChooseDataDirectory();
 

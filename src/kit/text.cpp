@@ -9,12 +9,16 @@ bool IsLeadByte(unsigned char c) { return c >= 0x80 && IsDBCSLeadByte(c); }
 namespace {
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+// `at` is a character start of `text`. The trail byte of a double-byte character is never
+// folded: it may lie in A-Z (盇 is B1 41) without being a letter.
 bool MatchAt(std::string_view text, size_t at, std::string_view what, bool ignoreCase) {
   if (at + what.size() > text.size()) return false;
+  bool trail = false;
   for (size_t k = 0; k < what.size(); ++k) {
     char a = text[at + k], b = what[k];
-    if (ignoreCase) { a = FoldAscii(a); b = FoldAscii(b); }
+    if (ignoreCase && !trail) { a = FoldAscii(a); b = FoldAscii(b); }
     if (a != b) return false;
+    trail = !trail && IsLeadByte(static_cast<unsigned char>(a));
   }
   return true;
 }
@@ -54,7 +58,7 @@ int FindTextReverse(std::string_view text, std::string_view what, int start, boo
 
 std::string ToLowerAscii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = FoldAscii(c);
+  ForEachCharStart(out, [&](size_t i) { out[i] = FoldAscii(out[i]); return true; });
   return out;
 }
 

@@ -9,8 +9,12 @@
 namespace kit {
 namespace {
 constexpr UINT kIconId = 1;
+constexpr UINT_PTR kRetryTimer = 1;
 constexpr char kTrayClass[] = "TolvrikTray";
-}
+TrayNotifyFn g_notify = nullptr;
+}  // namespace
+
+void SetTrayNotifyForTests(TrayNotifyFn fn) { g_notify = fn; }
 
 TrayIcon::~TrayIcon() {
   if (hwnd_ && IsWindow(hwnd_)) {
@@ -34,12 +38,12 @@ LRESULT CALLBACK TrayIcon::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (self && msg == taskbarCreated) {
-    if (self->added_) {
-      self->Notify(NIM_DELETE);  // in case the new taskbar kept it
-      self->added_ = self->Notify(NIM_ADD);
-      TraceLine(self->added_ ? "TrayIconAdded again" : "TrayIconLost");
-      SetPropA(h, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(self->added_ ? 1 : 0)));
-    }
+    if (self->wanted_) self->TryAdd("TrayIconAdded again");
+    return 0;
+  }
+  if (self && msg == WM_TIMER && wp == kRetryTimer) {
+    if (self->wanted_ && !self->added_) self->TryAdd("TrayIconAdded", true);
+    if (!self->wanted_ || self->added_) KillTimer(h, kRetryTimer);
     return 0;
   }
   if (msg == WM_NCDESTROY) {
@@ -62,7 +66,21 @@ bool TrayIcon::Notify(DWORD what) {
   nid.uCallbackMessage = kTrayMessage;
   nid.hIcon = icon_;
   lstrcpynA(nid.szTip, tip_.c_str(), sizeof nid.szTip);
-  return Shell_NotifyIconA(what, &nid) != FALSE;
+  return (g_notify ? g_notify : Shell_NotifyIconA)(what, &nid) != FALSE;
+}
+
+void TrayIcon::TryAdd(const char* traceOk, bool quietFailure) {
+  // A new taskbar may have kept the icon, and an add that timed out may have made it all
+  // the same: either would make this add fail.
+  Notify(NIM_DELETE);
+  added_ = Notify(NIM_ADD);
+  if (!added_) SetTimer(hwnd_, kRetryTimer, kTrayRetryMs, nullptr);
+  if (added_ || !quietFailure) TraceLine(added_ ? traceOk : "TrayIconLost");
+  Publish();
+}
+
+void TrayIcon::Publish() {
+  SetPropA(hwnd_, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(added_ ? 1 : 0)));
 }
 
 bool TrayIcon::Add(HWND owner, HICON icon, std::string_view tip) {
@@ -80,10 +98,8 @@ bool TrayIcon::Add(HWND owner, HICON icon, std::string_view tip) {
   icon_ = icon;
   tip_.assign(tip);
   SetWindowTextA(hwnd_, tip_.c_str());
-  if (added_) Notify(NIM_DELETE);
-  added_ = Notify(NIM_ADD);
-  TraceLine(added_ ? "TrayIconAdded" : "TrayIconLost");
-  SetPropA(hwnd_, kValueProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(added_ ? 1 : 0)));
+  wanted_ = true;
+  TryAdd("TrayIconAdded");
   return added_;
 }
 
@@ -95,6 +111,8 @@ void TrayIcon::SetTip(std::string_view tip) {
 }
 
 void TrayIcon::Remove() {
+  wanted_ = false;
+  if (hwnd_) KillTimer(hwnd_, kRetryTimer);
   if (!added_) return;
   Notify(NIM_DELETE);
   added_ = false;

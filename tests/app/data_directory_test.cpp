@@ -1,6 +1,8 @@
 // The choice of the data directory over a table of drive situations.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <map>
 #include <set>
 #include <vector>
@@ -50,6 +52,39 @@ TEST(ChooseDataDirectory, TableOfDriveSituations) {
       EXPECT_EQ(m.created, want) << c.what;
     } else {
       EXPECT_TRUE(m.created.empty()) << c.what;
+    }
+  }
+}
+
+UINT CurrentErrorMode() {
+  UINT mode = SetErrorMode(0);
+  SetErrorMode(mode);
+  return mode;
+}
+
+TEST(ChooseDataDirectory, EveryDriveProbeRunsWithCriticalErrorsFailed) {
+  // No drive has the folder or room, so both passes probe every letter; then the same with
+  // a drive that qualifies, so the folders are created too.
+  for (bool withRoom : {false, true}) {
+    Machine m;
+    if (withRoom) m.freeKiB['K'] = 6 * GiB;
+    DriveProbe inner = ProbeOf(m);
+    std::vector<UINT> seen;
+    DriveProbe p;
+    p.exists = [&](const std::string& path) { seen.push_back(CurrentErrorMode()); return inner.exists(path); };
+    p.freeKiB = [&](char l) { seen.push_back(CurrentErrorMode()); return inner.freeKiB(l); };
+    p.createFolder = [&](const std::string& path) { seen.push_back(CurrentErrorMode()); inner.createFolder(path); };
+
+    const UINT callers = SEM_NOOPENFILEERRORBOX;
+    SetErrorMode(callers);
+    ChooseDataDirectory(p);
+    EXPECT_EQ(CurrentErrorMode(), callers) << "the caller's mode is put back";
+    SetErrorMode(0);
+
+    EXPECT_EQ(seen.size(), withRoom ? 23u + 8u + 2u : 46u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_TRUE(seen[i] & SEM_FAILCRITICALERRORS) << "probe " << i;
+      EXPECT_TRUE(seen[i] & SEM_NOOPENFILEERRORBOX) << "probe " << i << " keeps the caller's other flags";
     }
   }
 }

@@ -75,4 +75,55 @@ TEST_F(CatalogE2E, RefreshListsTheSiteCatalogAndKeepsItsRowsWhenTheSiteFails) {
   EXPECT_EQ(s.Text("标签EX15"), kCatalogErrorText);
 }
 
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// "退出程序" while the pre-install worker's catalog refresh waits on a site that does not
+// answer: the exit stops the worker at once instead of waiting for the request, and frees
+// the globals once, after the worker has let go of them.
+TEST_F(CatalogE2E, ExitDuringTheWorkersRefreshIsQuickAndFreesTheGlobalsOnce) {
+  Session s("exit_refresh");
+  ASSERT_TRUE(s.StartSite());
+  e2e::Route slow{200, {}, catalog_e2e::CatalogText({{"w7", "Windows 7", "", "", "", "http://h/a.gho", "x"}})};
+  slow.delayMs = 50000;
+  s.Site().SetRoute("/vip.txt", slow);
+  ASSERT_TRUE(s.StartProgram());
+  HWND main = s.Main();
+
+  // The user's road to the pre-install page, then its start button with nothing ticked.
+  e2e::Click(e2e::FindControl(main, "图片按钮EX1"));
+  HWND next = e2e::FindControl(main, "图片按钮EX6");
+  ASSERT_TRUE(next);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(next) != FALSE; }, 90000)) << s.Trace();
+  e2e::Click(next);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return s.Value("选择夹EX1") == 3; }, 5000));
+  e2e::Click(e2e::FindControl(main, "图片按钮EX7"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !s.RequestedPaths().empty(); }, 20000)) << s.Trace();
+  EXPECT_EQ(s.Value("选择夹EX1"), 4);
+
+  HWND tray = e2e::FindControl(main, "托盘图标");
+  ASSERT_TRUE(tray);
+  PostMessageA(tray, WM_APP + 0x41, 1, WM_RBUTTONUP);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return s.Trace().find("PopupMenu ") != std::string::npos; }, 5000));
+  e2e::WaitUntil([] { return false; }, 300);
+  e2e::PressKey(main, VK_UP);  // the last item, "退出程序"
+  DWORD start = GetTickCount();
+  e2e::PressKey(main, VK_RETURN);
+  DWORD code = 99;
+  ASSERT_TRUE(s.App().WaitExit(10000, &code)) << s.Trace();
+  DWORD spent = GetTickCount() - start;
+  std::string trace = s.Trace();
+  EXPECT_EQ(code, 0u);
+  EXPECT_LT(spent, 2500u) << "the old exit waited 5 s for a worker that never looked";
+  EXPECT_EQ(Count(trace, "RefreshSystemCatalog stopped"), 1) << trace;
+  EXPECT_EQ(Count(trace, "WorkersStopped in "), 1) << trace;
+  EXPECT_EQ(Count(trace, "GlobalsKept"), 0) << trace;
+  EXPECT_EQ(Count(trace, "FreeGlobals"), 1) << trace;
+  EXPECT_LT(trace.find("WorkersStopped in "), trace.find("FreeGlobals"));
+  EXPECT_EQ(s.RequestedPaths(), (Texts{"/vip.txt"})) << "the refresh asked nothing more";
+}
+
 }  // namespace

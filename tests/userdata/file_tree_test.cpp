@@ -165,6 +165,40 @@ TEST(CreateDirectoryTree, FailureAtTheThirdNewLevelRemovesOnlyWhatThisCallMade) 
   tp::RemoveTree(root);
 }
 
+TEST(CreateDirectoryTree, NetworkAndLongPathPrefixesStayIntact) {
+  // Run from C:\ so that a path bent onto the current drive would show up there.
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
+  struct Case {
+    std::string path;
+    const char* bent;  // where a dropped prefix would have put it
+  } shares[] = {
+      {"\\\\server.invalid\\share\\a\\b", "C:\\server.invalid"},
+      {"\\\\?\\UNC\\server.invalid\\share\\a\\b", "C:\\UNC"},
+      {"\\\\server.invalid\\share", "C:\\server.invalid"},
+  };
+  for (Case& c : shares) {
+    std::string path = c.path;
+    EXPECT_EQ(CreateDirectoryTree(path), -1) << c.path;
+    EXPECT_EQ(path, c.path) << "the share is kept, and no backslash is added";
+    EXPECT_FALSE(tp::FileExists(c.bent)) << c.path;
+    tp::RemoveTree(c.bent);
+  }
+  SetCurrentDirectoryA(before);
+
+  // A long-path prefix before a local drive: the levels are made where the path says.
+  // The prefix turns off the system's path clean-up, so the folder is given without "..".
+  char full[MAX_PATH] = {};
+  GetFullPathNameA(tp::ScratchDir("mkdir_prefix").c_str(), MAX_PATH, full, nullptr);
+  std::string root = full;
+  std::string path = "\\\\?\\" + root + "\\n1\\n2";
+  EXPECT_EQ(CreateDirectoryTree(path), 1);
+  EXPECT_EQ(path, "\\\\?\\" + root + "\\n1\\n2\\");
+  EXPECT_TRUE(DirectoryExists(root + "\\n1\\n2"));
+  tp::RemoveTree(root);
+}
+
 }  // namespace
 
 namespace {

@@ -24,6 +24,7 @@ TEST(ReplaceTexts, CountStartCaseAndEmptyFind) {
       // GBK characters whose second byte looks like ASCII: 運 is DF 5C, 盇 is B1 41.
       {"運\\運", kReplaceAll, 0, false, "\\", "/", "運/運"},
       {"盇A盇", kReplaceAll, 0, false, "a", "b", "盇b盇"},
+      {"盇", kReplaceAll, 0, false, "\xB1\x61", "b", "盇"},    // B1 61 is another character
       {"我的文档我的", kReplaceAll, 0, false, "我的", "你", "你文档你"},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,10 @@
 #include <icmpapi.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "app/bounded_call.h"
 #include "app/catalog/network_check.h"
 #include "app/message_pump.h"
 #include "kit/test_hooks.h"
@@ -13,6 +15,9 @@
 namespace {
 
 EchoFn g_echo = nullptr;
+HostLookupFn g_lookup = nullptr;
+// The echo's own wait is bounded by its time-out; this much more covers the call around it.
+const DWORD kEchoGraceMs = 500;
 
 using IcmpCreateFileFn = HANDLE(WINAPI*)();
 using IcmpCloseHandleFn = BOOL(WINAPI*)(HANDLE);
@@ -48,7 +53,7 @@ struct IcmpApi {
 };
 
 // The host's first IPv4 address, or false when the name cannot be resolved.
-bool ResolveHost(const char* host, IPAddr* addr) {
+bool ResolveHost(const char* host, unsigned long* addr) {
   HMODULE ws = LoadLibraryA("ws2_32.dll");
   if (!ws) return false;
   auto startup = Lookup<WsaStartupFn>(ws, "WSAStartup");
@@ -71,6 +76,7 @@ bool ResolveHost(const char* host, IPAddr* addr) {
 }  // namespace
 
 void SetEchoForTests(EchoFn echo) { g_echo = echo; }
+void SetHostLookupForTests(HostLookupFn lookup) { g_lookup = lookup; }
 
 int SendIcmpEcho(const char* host, int timeoutMs) {
   std::string forced = kit::EnvText("TOLVRIK_ECHO_MS");
@@ -78,20 +84,39 @@ int SendIcmpEcho(const char* host, int timeoutMs) {
 
   static IcmpApi api;
   if (!api.send) return -1;
-  IPAddr addr = 0;
-  if (!ResolveHost(host, &addr)) return -1;
-  HANDLE icmp = api.create();
-  if (icmp == INVALID_HANDLE_VALUE) return -1;
-  char payload[32] = "abcdefghijklmnopqrstuvwabcdefgh";
-  alignas(8) char reply[sizeof(ICMP_ECHO_REPLY) + sizeof payload + 64];
-  int result = -1;
-  DWORD n = api.send(icmp, addr, payload, sizeof payload, nullptr, reply, sizeof reply,
-                     static_cast<DWORD>(timeoutMs));
-  // A gateway may answer for an unreachable host; only a successful reply counts.
-  const ICMP_ECHO_REPLY* r = reinterpret_cast<const ICMP_ECHO_REPLY*>(reply);
-  if (n > 0 && r->Status == IP_SUCCESS) result = static_cast<int>(r->RoundTripTime);
-  api.close(icmp);
-  return result;
+  const std::string name = host;
+  const DWORD timeout = timeoutMs < 0 ? 0 : static_cast<DWORD>(timeoutMs);
+
+  // gethostbyname has no time-out of its own: a lookup that does not finish in time counts
+  // as an unknown host.
+  struct Lookup {
+    unsigned long address = 0;
+    bool found = false;
+  };
+  auto lookup = std::make_shared<Lookup>();
+  HostLookupFn resolve = g_lookup ? g_lookup : ResolveHost;
+  if (!RunBounded([lookup, name, resolve] { lookup->found = resolve(name.c_str(), &lookup->address); }, timeout,
+                  true) ||
+      !lookup->found)
+    return -1;
+
+  auto result = std::make_shared<int>(-1);
+  const IcmpApi icmp = api;
+  const IPAddr addr = lookup->address;
+  bool answered = RunBounded(
+      [result, icmp, addr, timeout] {
+        HANDLE h = icmp.create();
+        if (h == INVALID_HANDLE_VALUE) return;
+        char payload[32] = "abcdefghijklmnopqrstuvwabcdefgh";
+        alignas(8) char reply[sizeof(ICMP_ECHO_REPLY) + sizeof payload + 64];
+        DWORD n = icmp.send(h, addr, payload, sizeof payload, nullptr, reply, sizeof reply, timeout);
+        // A gateway may answer for an unreachable host; only a successful reply counts.
+        const ICMP_ECHO_REPLY* r = reinterpret_cast<const ICMP_ECHO_REPLY*>(reply);
+        if (n > 0 && r->Status == IP_SUCCESS) *result = static_cast<int>(r->RoundTripTime);
+        icmp.close(h);
+      },
+      timeout + kEchoGraceMs, false);
+  return answered ? *result : -1;
 }
 
 bool IsNetworkReachable(int timeoutMs) {

@@ -10,8 +10,18 @@ using EchoFn = int (*)(const char* host, int timeoutMs);
 // Replaces the echo (nullptr: the real one). For tests.
 void SetEchoForTests(EchoFn echo);
 
-// The real echo. With TOLVRIK_ECHO_MS set to a number, no echo is sent and that number is
-// the result (lets tests and the demo choose the online or offline path).
+// A name lookup: the host's first IPv4 address (network byte order), false when unknown.
+using HostLookupFn = bool (*)(const char* host, unsigned long* address);
+
+// Replaces the name lookup of the real echo (nullptr: the real one). For tests.
+void SetHostLookupForTests(HostLookupFn lookup);
+
+// The real echo. The name lookup runs on a thread of its own while the caller's window
+// messages are dispatched, and is given up after timeoutMs (the result is then -1, as for an
+// unknown host); only the echo itself blocks the caller, for up to timeoutMs. Either wait
+// ends at once when the program begins to end. With TOLVRIK_ECHO_MS set to a number, no
+// echo is sent and that number is the result (lets tests and the demo choose the online or
+// offline path).
 int SendIcmpEcho(const char* host, int timeoutMs);
 
 // Dispatches pending window messages once, then pings; true only for a round trip above

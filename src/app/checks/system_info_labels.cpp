@@ -1,6 +1,7 @@
 #include "app/checks/system_info_labels.h"
 
 #include "app/globals.h"
+#include "app/program_end.h"
 #include "app/system_paths.h"
 #include "kit/ui_channel.h"
 
@@ -29,7 +30,11 @@ SystemInfoTexts ReadSystemInfoTexts() {
 void StartInfoWorker(CheckPage page) {
   LPTHREAD_START_ROUTINE entry =
       page == CheckPage::Reinstall ? CheckPageInfoThreadEntry : ToolsPageInfoThreadEntry;
-  if (HANDLE h = CreateThread(nullptr, 0, entry, nullptr, 0, nullptr)) CloseHandle(h);
+  BeginGlobalsUse();  // the worker reads MachineInfo and DataDirectory
+  if (HANDLE h = CreateThread(nullptr, 0, entry, nullptr, 0, nullptr))
+    CloseHandle(h);
+  else
+    EndGlobalsUse();
 }
 
 }  // namespace checks
@@ -38,11 +43,13 @@ void ShowSystemInfoOnCheckPage() { checks::PostInfo(checks::CheckPage::Reinstall
 void ShowSystemInfoOnToolsPage() { checks::PostInfo(checks::CheckPage::Tools); }
 
 DWORD WINAPI CheckPageInfoThreadEntry(LPVOID) {
-  ShowSystemInfoOnCheckPage();
+  GlobalsUse use;
+  if (!ProgramEnding()) ShowSystemInfoOnCheckPage();
   return 0;
 }
 
 DWORD WINAPI ToolsPageInfoThreadEntry(LPVOID) {
-  ShowSystemInfoOnToolsPage();
+  GlobalsUse use;
+  if (!ProgramEnding()) ShowSystemInfoOnToolsPage();
   return 0;
 }

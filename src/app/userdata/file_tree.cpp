@@ -70,6 +70,18 @@ bool WriteCopy(HANDLE in, const WIN32_FILE_ATTRIBUTE_DATA& info, const std::stri
   return ok;
 }
 
+// How many leading components name the root that is taken to exist: the drive (D:), or a
+// share (\\server\share), either of them also behind the \\?\ prefix. The empty components
+// of such a root are part of it: dropping them would bend a share onto the current drive.
+size_t RootParts(const TextArray& parts) {
+  bool twoSlashes = parts.size() > 2 && parts[0].empty() && parts[1].empty();
+  if (!twoSlashes) return 1;
+  if (parts[2] == "?" || parts[2] == ".") {
+    return parts.size() > 3 && kit::EqualsIgnoreCaseAscii(parts[3], "UNC") ? 6 : 4;
+  }
+  return 4;
+}
+
 }  // namespace
 
 bool EndsWithBackslash(const std::string& path) { return kit::LastChar(path) == "\\"; }
@@ -112,9 +124,12 @@ int CreateDirectoryTree(std::string& path) {
     return 0;
   }
   TextArray parts = kit::SplitText(path, "\\");
-  std::string level = parts.empty() ? std::string() : parts[0];  // the drive, taken to exist
+  size_t root = RootParts(parts);
+  if (root > 1 && parts.size() <= root) return -1;  // a share that is not there
+  std::string level = parts[0];
+  for (size_t k = 1; k < root; ++k) level += "\\" + parts[k];
   std::string firstCreated;
-  for (size_t k = 1; k < parts.size(); ++k) {
+  for (size_t k = root; k < parts.size(); ++k) {
     if (parts[k].empty()) continue;  // doubled backslashes add no level
     level += "\\" + parts[k];
     if (DirectoryExists(level)) continue;

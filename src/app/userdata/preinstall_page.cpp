@@ -26,7 +26,7 @@ void BackupUserDataBeforeInstall() {
   CopyTickedCategories(
       CopyDirection::Backup, [&](int index) { return ui.CheckBox(kBoxes[index]).Checked(); }, *PreInstallFileList,
       progress);
-  if (CopyWorkersStopping()) return;  // the program is ending
+  if (ProgramEnding()) return;
   ui.ImageButton("图片按钮EX7").SetEnabled(true);
   BusyState = 0;
   kit::TraceLine("PreInstallBackup finished");
@@ -36,7 +36,7 @@ void BackupUserDataBeforeInstall() {
 }
 
 DWORD WINAPI PreInstallBackupThreadEntry(LPVOID) {
-  CopyWorkerScope scope;
+  GlobalsUse use;
   BackupUserDataBeforeInstall();
   return 0;
 }
@@ -58,9 +58,10 @@ void OnPreInstallBackupClicked() {
   kit::ImageButton& start = MainUi().ImageButton("图片按钮EX7");
   if (!start.Enabled()) return;
   start.SetEnabled(false);
-  RegisterCopyWorkerExitStop();
+  BeginGlobalsUse();
   HANDLE worker = CreateThread(nullptr, 0, PreInstallBackupThreadEntry, nullptr, 0, nullptr);
   if (!worker) {
+    EndGlobalsUse();
     start.SetEnabled(true);
     return;
   }
