@@ -2,6 +2,7 @@
 #include "kit/text.h"
 
 #include <windows.h>
+#include <delayimp.h>
 
 #include <vector>
 
@@ -62,3 +63,14 @@ std::string ProgramFileName() {
 }
 
 }  // namespace kit
+
+// System libraries loaded on first call (see CMakeLists.txt): one that cannot be loaded,
+// or a function it lacks, is the framework's fatal error rather than an exception.
+namespace {
+FARPROC WINAPI DelayLoadFailed(unsigned notify, PDelayLoadInfo info) {
+  if (notify != dliFailLoadLib && notify != dliFailGetProc) return nullptr;
+  std::string name = info->dlp.fImportByName ? info->dlp.szProcName : "#" + std::to_string(info->dlp.dwOrdinal);
+  kit::FatalError("找不到函数 " + name + " (" + info->szDll + ")");
+}
+}  // namespace
+PfnDliHook __pfnDliFailureHook2 = DelayLoadFailed;

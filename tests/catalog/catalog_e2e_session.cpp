@@ -109,8 +109,10 @@ bool Session::WalkToCatalog(std::string* where) {
   if (!start) return false;
   e2e::Click(start);
   *where = "checks";
-  HWND next = control("图片按钮EX6");
-  if (!next || !e2e::WaitUntil([&] { return IsWindowEnabled(next) != FALSE; }, 90000)) return false;
+  // The other pages' controls are made just after the first paint: wait for them.
+  HWND next = nullptr;
+  if (!e2e::WaitUntil([&] { return (next = control("图片按钮EX6")) != nullptr; }, 5000)) return false;
+  if (!e2e::WaitUntil([&] { return IsWindowEnabled(next) != FALSE; }, 90000)) return false;
   int before = EndedRefreshes(Trace());
   e2e::Click(next);
   *where = "page 3";

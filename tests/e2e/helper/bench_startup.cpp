@@ -1,6 +1,6 @@
 // Start-up benchmark: runs each program several times and reports, per program, the median
 // time from process start to its first paint (its "FirstPaint <counter>" trace line) and the
-// median peak working set, then the ratios to the first program.
+// median peak working set, the ratios to the first program, and the spread of the runs.
 //   bench_startup <runs> <scratch folder> <exe>...
 #include <windows.h>
 #include <psapi.h>
@@ -27,6 +27,15 @@ std::string ReadAll(const std::string& path) {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// "lowest-highest" of the runs.
+std::string Spread(const std::vector<double>& v, const char* format) {
+  if (v.empty()) return "-";
+  auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, *lo, *hi);
+  return buf;
 }
 
 struct Result {
@@ -102,6 +111,13 @@ int main(int argc, char** argv) {
     double m = Median(ms[p]), pm = Median(paint[p]), a = Median(mib[p]);
     std::printf("%-24s %9.1f ms %5.2f | %12.1f MiB %5.2f | %10.1f MiB %5.2f\n", name.c_str(), m, m / m0, pm, pm / p0,
                 a, a / a0);
+  }
+  std::printf("\nspread (lowest-highest)   first paint       | peak WS at paint       | after start-up\n");
+  for (int p = 0; p < programs; ++p) {
+    std::string name = argv[p + 3];
+    name = name.substr(name.find_last_of('\\') + 1);
+    std::printf("%-24s %17s | %22s | %s\n", name.c_str(), Spread(ms[p], "%.0f-%.0f ms").c_str(),
+                Spread(paint[p], "%.1f-%.1f MiB").c_str(), Spread(mib[p], "%.1f-%.1f MiB").c_str());
   }
   return 0;
 }

@@ -1,0 +1,34 @@
+# Script mode: makes a delay-load import library for one system DLL from the toolchain's
+# own import library, offering only the functions that Windows XP SP3 has: a delay-loaded
+# DLL leaves no import table for the import check to read, so a newer function must fail
+# to link instead.
+#   cmake -DNM=... -DDLLTOOL=... -DSYSLIB=libX.a -DDLL=x.dll -DSTRIP_UNDERSCORE=ON|OFF
+#         -DCHECK_IMPORTS=scripts/check-imports -DARCH=i686|x86_64 -DOUT=libdelay_x.a -P
+execute_process(COMMAND ${NM} -g ${SYSLIB} OUTPUT_VARIABLE syms ERROR_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NM} ${SYSLIB} failed")
+endif()
+# Functions are the members' text symbols; i686 names carry a leading underscore and @n.
+string(REGEX MATCHALL " T [^\r\n]+" found "${syms}")
+set(def "LIBRARY ${DLL}\nEXPORTS\n")
+foreach(f ${found})
+  string(SUBSTRING "${f}" 3 -1 name)
+  if(STRIP_UNDERSCORE)
+    string(SUBSTRING "${name}" 1 -1 name)
+  endif()
+  string(APPEND def "${name}\n")
+endforeach()
+file(WRITE ${OUT}.all.def "${def}")
+execute_process(COMMAND python3 ${CHECK_IMPORTS} --arch ${ARCH} --filter-def ${OUT}.all.def ${OUT}.def
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "filtering ${DLL}'s exports to those of Windows XP failed")
+endif()
+set(kill)
+if(STRIP_UNDERSCORE)
+  set(kill -k)  # import by the undecorated name, as the DLL exports it
+endif()
+execute_process(COMMAND ${DLLTOOL} -d ${OUT}.def -D ${DLL} -y ${OUT} ${kill} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${DLLTOOL} failed for ${DLL}")
+endif()
