@@ -14,9 +14,7 @@ bool IsPartialCopyName(const std::string& path) {
 }  // namespace
 
 ProgressStep MakeProgressStep(const std::string& prefix, int i, int n) {
-  // Each step is stored as a double so that x87 builds give the same bar as SSE builds.
-  volatile double quotient = static_cast<double>(i) / n;
-  volatile double x = quotient * 100;
+  double x = static_cast<double>(i) / n * 100;
   ProgressStep step;
   step.status = prefix + std::to_string(i) + "/" + std::to_string(n);
   step.bar = static_cast<int>(x);
