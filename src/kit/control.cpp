@@ -130,9 +130,10 @@ void Control::OnClicked() { owner_.RaiseClick(*this); }
 void Control::PaintWindow(HDC target) {
   RECT rc;
   GetClientRect(hwnd_, &rc);
-  PaintBuffer buf(target, rc.right, rc.bottom);
-  if (!Opaque()) owner_.PaintBelow(*this, buf.dc());
-  Paint(buf.dc(), rc);
+  PaintInBands(target, rc, [&](HDC dc) {
+    if (!Opaque()) owner_.PaintBelow(*this, dc);
+    Paint(dc, rc);
+  });
 }
 
 LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {

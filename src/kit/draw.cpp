@@ -1,5 +1,6 @@
 #include "kit/draw.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -98,6 +99,29 @@ void DrawTextIn(HDC dc, std::string_view text, RECT rc, COLORREF color, HFONT fo
   SetTextColor(dc, oc);
   SetBkMode(dc, mode);
   SelectObject(dc, old);
+}
+
+void PaintInBands(HDC target, const RECT& client, const std::function<void(HDC)>& paint) {
+  constexpr int kBandBytes = 256 * 1024;
+  RECT box;
+  if (GetClipBox(target, &box) == ERROR) box = client;
+  if (!IntersectRect(&box, &box, &client)) return;  // nothing of it shows
+  int w = box.right - box.left, h = box.bottom - box.top;
+  int rows = std::max(1, std::min(h, kBandBytes / (4 * w)));
+  HDC mem = CreateCompatibleDC(target);
+  HBITMAP bmp = CreateCompatibleBitmap(target, w, rows);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  for (int top = box.top; top < box.bottom; top += rows) {
+    RECT band = {box.left, top, box.right, std::min(top + rows, static_cast<int>(box.bottom))};
+    if (!RectVisible(target, &band)) continue;
+    SetViewportOrgEx(mem, -box.left, -top, nullptr);
+    paint(mem);
+    SetViewportOrgEx(mem, 0, 0, nullptr);
+    BitBlt(target, band.left, band.top, w, band.bottom - band.top, mem, 0, 0, SRCCOPY);
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
 }
 
 PaintBuffer::PaintBuffer(HDC target, int width, int height) : target_(target), w_(width), h_(height) {

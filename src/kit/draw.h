@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string_view>
 
 namespace kit {
@@ -20,6 +21,12 @@ void FillRound(HDC dc, const RECT& rc, int radius, COLORREF fill, COLORREF borde
 void DrawBorder(HDC dc, const RECT& rc);
 // Text in a rectangle with DrawText flags, transparent background.
 void DrawTextIn(HDC dc, std::string_view text, RECT rc, COLORREF color, HFONT font, UINT format);
+
+// Double buffering for a window's paint, in bands: paint(dc) draws the whole client area in
+// client coordinates and is called once per band of the target's visible part; each band is
+// then copied to the target. A band holds at most about 256 KiB, so a large window of which
+// only strips show (a frame behind the pages) needs no buffer of its whole size.
+void PaintInBands(HDC target, const RECT& client, const std::function<void(HDC)>& paint);
 
 // Double buffering for WM_PAINT: draw into dc(), copied to the target on destruction.
 class PaintBuffer {

@@ -19,7 +19,7 @@ class FrameButton : public Control {
   void Paint(HDC dc, const RECT& rc) override {
     RECT b = Bounds();
     int saved = SaveDC(dc);
-    SetViewportOrgEx(dc, -b.left, -b.top, nullptr);
+    OffsetViewportOrgEx(dc, -b.left, -b.top, nullptr);
     RECT fr;
     GetClientRect(frame_.Hwnd(), &fr);
     frame_.PaintFrame(dc, fr);

@@ -55,6 +55,10 @@ void Image::Draw(HDC dc, int x, int y, int w, int h, int srcX, int srcY, int src
   if (opaque_ && alpha == 255) {
     if (w == srcW && h == srcH) {
       BitBlt(dc, x, y, w, h, mem, srcX, srcY, SRCCOPY);
+    } else if (srcW == 1 && h == srcH && w > 1) {
+      // A background column widened across a window: each row is one colour, so runs of equal
+      // rows are solid fills, which cost far less than stretching pixel by pixel.
+      FillColumnRuns(dc, x, y, w, srcX, srcY, srcH);
     } else {
       // Smoothing only matters when shrinking; enlarging (a background column) is a plain copy.
       bool shrink = w < srcW || h < srcH;
@@ -68,6 +72,21 @@ void Image::Draw(HDC dc, int x, int y, int w, int h, int srcX, int srcY, int src
   }
   SelectObject(mem, old);
   DeleteDC(mem);
+}
+
+void Image::FillColumnRuns(HDC dc, int x, int y, int w, int srcX, int srcY, int rows) const {
+  COLORREF old = GetBkColor(dc);
+  int top = 0;
+  while (top < rows) {
+    uint32_t px = px_[size_t(srcY + top) * w_ + srcX];
+    int end = top + 1;
+    while (end < rows && px_[size_t(srcY + end) * w_ + srcX] == px) ++end;
+    RECT rc = {x, y + top, x + w, y + end};
+    SetBkColor(dc, RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF));
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    top = end;
+  }
+  SetBkColor(dc, old);
 }
 
 std::shared_ptr<Image> Image::Crop(int x, int y, int w, int h) const {

@@ -35,6 +35,7 @@ class Image {
   std::shared_ptr<Image> Crop(int x, int y, int w, int h) const;
 
  private:
+  void FillColumnRuns(HDC dc, int x, int y, int w, int srcX, int srcY, int rows) const;
   int w_, h_;
   HBITMAP bmp_ = nullptr;
   uint32_t* px_ = nullptr;

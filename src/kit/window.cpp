@@ -21,6 +21,7 @@
 #include "kit/tab.h"
 #include "kit/test_hooks.h"
 #include "kit/timer.h"
+#include "kit/working_set.h"
 #include "kit/artwork.h"
 #include "kit/tray_icon.h"
 #include "kit/ui_channel.h"
@@ -402,8 +403,9 @@ void Window::ReleaseModal() {
 void Window::PaintBackground(HDC dc, int page, POINT origin) {
   RECT client;
   GetClientRect(hwnd_, &client);
+  // Relative to the origin the caller set: a band of a buffer has its own.
   POINT old;
-  SetViewportOrgEx(dc, origin.x, origin.y, &old);
+  OffsetViewportOrgEx(dc, origin.x, origin.y, &old);
   if (page > 0) {
     RECT rc = {0, 0, 4096, 4096};
     FillSolid(dc, rc, kPageColor);
@@ -430,7 +432,7 @@ void Window::PaintBelow(const Control& c, HDC dc) {
     RECT db = d->Bounds(), overlap;
     if (!IntersectRect(&overlap, &db, &cb)) continue;
     int saved = SaveDC(dc);
-    SetViewportOrgEx(dc, db.left - cb.left, db.top - cb.top, nullptr);
+    OffsetViewportOrgEx(dc, db.left - cb.left, db.top - cb.top, nullptr);
     RECT local = {0, 0, db.right - db.left, db.bottom - db.top};
     IntersectClipRect(dc, 0, 0, local.right, local.bottom);
     d->Paint(dc, local);
@@ -480,7 +482,9 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         KillTimer(hwnd_, kPaintedTimer);
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
-        TraceLine("FirstPaint " + std::to_string(now.QuadPart));
+        // The peak working set is read here, not by whoever watches the trace, so that the
+        // work that follows the paint does not count.
+        TraceLine("FirstPaint " + std::to_string(now.QuadPart) + " " + std::to_string(PeakWorkingSetBytes()));
         auto keep = shared_from_this();
         RealizeAll();
         std::vector<Handler> later = std::move(afterPaint_);

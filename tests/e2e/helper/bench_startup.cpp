@@ -1,6 +1,7 @@
 // Start-up benchmark: runs each program several times and reports, per program, the median
-// time from process start to its first paint (its "FirstPaint <counter>" trace line) and the
-// median peak working set, the ratios to the first program, and the spread of the runs.
+// time from process start to its first paint (its "FirstPaint <counter> <peak working set>"
+// trace line), the median peak working set at that paint and after start-up, the ratios to the
+// first program, and the spread of the runs.
 //   bench_startup <runs> <scratch folder> <exe>...
 #include <windows.h>
 #include <psapi.h>
@@ -60,13 +61,20 @@ bool RunOnce(const std::string& exe, const std::string& trace, Result& r) {
   QueryPerformanceCounter(&start);
   if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
   long long painted = 0;
+  unsigned long long paintBytes = 0;
   for (int i = 0; i < 3000 && !painted; ++i) {
     std::string t = ReadAll(trace);
     size_t at = t.find("FirstPaint ");
-    if (at != std::string::npos) painted = _atoi64(t.c_str() + at + 11);
-    else Sleep(2);
+    if (at != std::string::npos) {
+      // "FirstPaint <counter> <peak working set>": the program's own reading at that moment.
+      char* end = nullptr;
+      painted = std::strtoll(t.c_str() + at + 11, &end, 10);
+      paintBytes = std::strtoull(end, nullptr, 10);
+    } else {
+      Sleep(2);
+    }
   }
-  r.paintMiB = PeakMiB(pi.hProcess);
+  r.paintMiB = paintBytes ? double(paintBytes) / (1024.0 * 1024.0) : PeakMiB(pi.hProcess);
   Sleep(1500);  // let start-up finish (workers, tray icon, shortcut) before reading the peak again
   r.peakMiB = PeakMiB(pi.hProcess);
   TerminateProcess(pi.hProcess, 0);

@@ -1,9 +1,11 @@
 // The benchmark's yardstick: a plain Win32 program that opens one empty window of the main
-// window's size and reports its first paint as the kit does ("FirstPaint <counter>").
+// window's size and reports its first paint as the kit does ("FirstPaint <counter> <peak working set>").
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "kit/working_set.h"
 
 namespace {
 bool g_painted = false;
@@ -14,7 +16,7 @@ void Report() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   if (FILE* f = std::fopen(path, "ab")) {
-    std::fprintf(f, "FirstPaint %lld\r\n", static_cast<long long>(now.QuadPart));
+    std::fprintf(f, "FirstPaint %lld %llu\r\n", static_cast<long long>(now.QuadPart), kit::PeakWorkingSetBytes());
     std::fclose(f);
   }
 }
