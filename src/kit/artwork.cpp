@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "kit/draw.h"
+
 namespace kit {
 
 std::string ResourceBytes(std::string_view name) {
@@ -16,18 +18,53 @@ std::string ResourceBytes(std::string_view name) {
   return std::string(static_cast<const char*>(p), size);
 }
 
-std::shared_ptr<const Animation> Artwork(std::string_view name) {
+namespace {
+// One cache entry per name; the first caller decodes, a caller meanwhile waits for that decode.
+struct CachedArt {
+  std::once_flag once;
+  std::shared_ptr<const Animation> art;
+};
+
+std::shared_ptr<CachedArt> CacheEntry(std::string_view name) {
   static std::mutex mu;
-  static std::map<std::string, std::shared_ptr<const Animation>, std::less<>> cache;
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-  }
-  std::shared_ptr<const Animation> a = DecodePicture(ResourceBytes(name));
+  // Never freed: a decoding worker may still use it while the process ends.
+  static auto* cache = new std::map<std::string, std::shared_ptr<CachedArt>, std::less<>>;
   std::lock_guard<std::mutex> lock(mu);
-  cache.emplace(std::string(name), a);
-  return a;
+  auto it = cache->find(name);
+  if (it == cache->end()) it = cache->emplace(std::string(name), std::make_shared<CachedArt>()).first;
+  return it->second;
+}
+}  // namespace
+
+std::shared_ptr<const Animation> Artwork(std::string_view name) {
+  std::shared_ptr<CachedArt> entry = CacheEntry(name);
+  std::call_once(entry->once, [&] { entry->art = DecodePicture(ResourceBytes(name)); });
+  return entry->art;
+}
+
+void PrepareArtwork(std::vector<std::string> names, std::vector<PreparedText> texts) {
+  if (names.empty() && texts.empty()) return;
+  auto* work = new std::pair<std::vector<std::string>, std::vector<PreparedText>>(std::move(names), std::move(texts));
+  auto run = [](LPVOID param) -> DWORD {
+    std::unique_ptr<std::pair<std::vector<std::string>, std::vector<PreparedText>>> w(
+        static_cast<std::pair<std::vector<std::string>, std::vector<PreparedText>>*>(param));
+    // Fonts first: the face is chosen once for the process and every label waits for it.
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const PreparedText& t : w->second) {
+      HGDIOBJ old = SelectObject(dc, UiFont(t.look.size, t.look.bold));
+      SIZE size;
+      GetTextExtentPoint32A(dc, t.text.data(), static_cast<int>(t.text.size()), &size);
+      SelectObject(dc, old);
+    }
+    DeleteDC(dc);
+    for (const std::string& n : w->first) Artwork(n);
+    return 0;
+  };
+  HANDLE h = CreateThread(nullptr, 0, run, work, 0, nullptr);
+  if (h)
+    CloseHandle(h);
+  else
+    delete work;
 }
 
 HICON SmallIcon(std::string_view name) {

@@ -165,6 +165,7 @@ bool Window::Build() {
     byName_.emplace(c->Name(), c.get());
     controls_.push_back(std::move(c));
   }
+  PrepareFirstPaint();
   hwnd_ = CreateWindowExA(ex, kWindowClass, desc_.caption, style, x, y, w, h, nullptr, nullptr,
                           GetModuleHandleA(nullptr), this);
   if (!hwnd_) return false;
@@ -178,6 +179,20 @@ bool Window::Build() {
   else
     RealizeAll();
   return true;
+}
+
+// What the first paint shows (the window's own controls and the first page) is prepared on a
+// worker while the windows are being made.
+void Window::PrepareFirstPaint() {
+  std::vector<std::string> names;
+  std::vector<PreparedText> texts;
+  if (desc_.background) names.emplace_back(desc_.background);
+  for (const ControlDesc& d : desc_.controls) {
+    if (d.page > 1 || (d.flags & kHidden)) continue;
+    if (d.skin && *d.skin) names.emplace_back(d.skin);
+    if (d.text && *d.text && d.kind != Kind::FileDialog) texts.push_back({d.text, Find(d.name)->Look()});
+  }
+  PrepareArtwork(std::move(names), std::move(texts));
 }
 
 void Window::RealizePage(int page) {

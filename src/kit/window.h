@@ -122,6 +122,7 @@ class Window : public std::enable_shared_from_this<Window> {
   template <typename T>
   T& Get(std::string_view name, Kind kind);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  void PrepareFirstPaint();
   void PaintBackground(HDC dc, int page, POINT origin);
   bool Build();
   bool SkinnedResizable() const { return desc_.resizable && desc_.style == WindowStyle::Skinned; }
