@@ -1,11 +1,16 @@
 // The benchmark's yardstick: a plain Win32 program that opens one empty window of the main
 // window's size and reports its first paint as the kit does ("FirstPaint <counter> <peak working set>").
+// Built a second time with BENCH_TEXT, it also draws one line of Chinese text in the program's
+// face: what opening a Chinese font costs by itself.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "kit/working_set.h"
+#ifdef BENCH_TEXT
+#include "kit/draw.h"
+#endif
 
 namespace {
 bool g_painted = false;
@@ -27,6 +32,10 @@ LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(h, &ps);
       FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+#ifdef BENCH_TEXT
+      RECT line = {74, 16, 768, 58};
+      kit::DrawTextIn(dc, "Tolvrik一键重装系统", line, 0, kit::UiFont(24, true), DT_SINGLELINE | DT_VCENTER);
+#endif
       EndPaint(h, &ps);
       if (!g_painted) {
         g_painted = true;
