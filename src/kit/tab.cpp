@@ -24,34 +24,31 @@ int Tab::CurrentPage() const {
 }
 
 HWND Tab::PagePanel(int page) const {
-  if (page < 1 || page > static_cast<int>(panels_.size())) return nullptr;
-  return panels_[page - 1];
+  if (page < 1 || page > static_cast<int>(panels_.size()) || !Hwnd()) return nullptr;
+  // A page's panel is made with its page: a window shows sooner when pages it does not show
+  // yet cost nothing.
+  HWND& panel = panels_[page - 1];
+  if (!panel) {
+    RECT b = Bounds();
+    panel = CreateWindowExA(0, "TolvrikPage", "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                            b.right - b.left, b.bottom - b.top, Hwnd(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(page)), GetModuleHandleA(nullptr), nullptr);
+  }
+  return panel;
 }
 
 HWND Tab::CreateHandle(HWND parent) {
   HWND h = Control::CreateHandle(parent);
-  if (!h) return nullptr;
-  RECT b = Bounds();
-  for (int i = 1; i <= pageCount_; ++i) {
-    HWND p = CreateWindowExA(0, "TolvrikPage", "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                             b.right - b.left, b.bottom - b.top, h, reinterpret_cast<HMENU>(static_cast<INT_PTR>(i)),
-                             GetModuleHandleA(nullptr), nullptr);
-    panels_.push_back(p);
-  }
+  if (h) panels_.assign(static_cast<size_t>(pageCount_), nullptr);
   return h;
 }
 
 void Tab::Sync() {
   int page = CurrentPage();
   Owner().RealizePage(page);
-  for (int i = 1; i <= static_cast<int>(panels_.size()); ++i) {
-    HWND p = panels_[i - 1];
-    if (i == page) {
-      SetWindowPos(p, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    }
-  }
+  if (HWND p = PagePanel(page)) SetWindowPos(p, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   for (int i = 1; i <= static_cast<int>(panels_.size()); ++i)
-    if (i != page) ShowWindow(panels_[i - 1], SW_HIDE);
+    if (i != page && panels_[i - 1]) ShowWindow(panels_[i - 1], SW_HIDE);
   Control::Sync();
 }
 

@@ -15,7 +15,7 @@ class Tab : public Control {
   void SetPage(int page);
   int CurrentPage() const;
   int PageCount() const { return pageCount_; }
-  // The panel window of a page (UI thread, after creation).
+  // The panel window of a page, made when first asked for (UI thread, after creation).
   HWND PagePanel(int page) const;
 
  protected:
@@ -29,7 +29,7 @@ class Tab : public Control {
  private:
   int pageCount_;
   int page_ = 1;
-  std::vector<HWND> panels_;
+  mutable std::vector<HWND> panels_;  // null until made
 };
 
 }  // namespace kit
