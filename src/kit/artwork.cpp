@@ -26,8 +26,8 @@ struct CachedArt {
 };
 
 std::shared_ptr<CachedArt> CacheEntry(std::string_view name) {
-  static std::mutex mu;
-  // Never freed: a decoding worker may still use it while the process ends.
+  // Never freed: a decoding worker may still use them while the process ends.
+  static auto& mu = *new std::mutex;
   static auto* cache = new std::map<std::string, std::shared_ptr<CachedArt>, std::less<>>;
   std::lock_guard<std::mutex> lock(mu);
   auto it = cache->find(name);

@@ -11,7 +11,9 @@ namespace {
 // The first installed face of a list that suits a Chinese interface: a font made with a
 // face the system lacks reports another face back.
 const std::string& FaceName() {
-  static std::string face = [] {
+  // Never freed, as the font cache below: a worker preparing fonts may still use them while
+  // the process ends.
+  static const std::string& face = *new std::string([] {
     const char* faces[] = {"微软雅黑", "Microsoft YaHei", "WenQuanYi Micro Hei", "宋体", "SimSun"};
     HDC dc = GetDC(nullptr);
     std::string chosen = "宋体";
@@ -33,14 +35,14 @@ const std::string& FaceName() {
     }
     ReleaseDC(nullptr, dc);
     return chosen;
-  }();
+  }());
   return face;
 }
 }  // namespace
 
 HFONT UiFont(int pixelHeight, bool bold, bool underline) {
-  static std::mutex mu;
-  static std::map<std::tuple<int, bool, bool>, HFONT> cache;
+  static auto& mu = *new std::mutex;
+  static auto& cache = *new std::map<std::tuple<int, bool, bool>, HFONT>;
   std::lock_guard<std::mutex> lock(mu);
   auto key = std::make_tuple(pixelHeight, bold, underline);
   auto it = cache.find(key);
