@@ -42,25 +42,29 @@ std::shared_ptr<const Animation> Artwork(std::string_view name) {
   return entry->art;
 }
 
+namespace {
+using PrepareWork = std::pair<std::vector<std::string>, std::vector<PreparedText>>;
+
+DWORD WINAPI PrepareThreadEntry(LPVOID param) {
+  std::unique_ptr<PrepareWork> work(static_cast<PrepareWork*>(param));
+  // Fonts first: the face is chosen once for the process and every label waits for it.
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const PreparedText& t : work->second) {
+    HGDIOBJ old = SelectObject(dc, UiFont(t.look.size, t.look.bold));
+    SIZE size;
+    GetTextExtentPoint32A(dc, t.text.data(), static_cast<int>(t.text.size()), &size);
+    SelectObject(dc, old);
+  }
+  DeleteDC(dc);
+  for (const std::string& n : work->first) Artwork(n);
+  return 0;
+}
+}  // namespace
+
 void PrepareArtwork(std::vector<std::string> names, std::vector<PreparedText> texts) {
   if (names.empty() && texts.empty()) return;
-  auto* work = new std::pair<std::vector<std::string>, std::vector<PreparedText>>(std::move(names), std::move(texts));
-  auto run = [](LPVOID param) -> DWORD {
-    std::unique_ptr<std::pair<std::vector<std::string>, std::vector<PreparedText>>> w(
-        static_cast<std::pair<std::vector<std::string>, std::vector<PreparedText>>*>(param));
-    // Fonts first: the face is chosen once for the process and every label waits for it.
-    HDC dc = CreateCompatibleDC(nullptr);
-    for (const PreparedText& t : w->second) {
-      HGDIOBJ old = SelectObject(dc, UiFont(t.look.size, t.look.bold));
-      SIZE size;
-      GetTextExtentPoint32A(dc, t.text.data(), static_cast<int>(t.text.size()), &size);
-      SelectObject(dc, old);
-    }
-    DeleteDC(dc);
-    for (const std::string& n : w->first) Artwork(n);
-    return 0;
-  };
-  HANDLE h = CreateThread(nullptr, 0, run, work, 0, nullptr);
+  auto* work = new PrepareWork(std::move(names), std::move(texts));
+  HANDLE h = CreateThread(nullptr, 0, PrepareThreadEntry, work, 0, nullptr);
   if (h)
     CloseHandle(h);
   else

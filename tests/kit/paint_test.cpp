@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kit/framework.h"
 #include "kit/kit.h"
 
 namespace {
@@ -41,14 +42,6 @@ std::string PatternBmp(int width, int height) {
   return out;
 }
 
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
-
 // The colour shown at a point of the window's client area, read from the topmost child there.
 COLORREF ShownAt(HWND top, int x, int y) {
   POINT p = {x, y};
@@ -72,7 +65,7 @@ TEST(KitPaint, TallControlsPaintInBandsThatLineUp) {
   w->Picture("图片框1").SetPictureBytes(PatternBmp(300, 700), "pattern");
   w->Picture("图片框2").SetPictureBytes(PatternBmp(1, 700), "column");
   w->Show();
-  Pump();
+  kit::DispatchPendingMessages();
   HWND top = w->Hwnd();
 
   struct Case {
@@ -100,7 +93,7 @@ TEST(KitPaint, TallControlsPaintInBandsThatLineUp) {
         EXPECT_EQ(ShownAt(top, x, y), Colour(x < 300 ? x : 0, y)) << c.name << " at " << x << "," << y;
   }
   w->Destroy();
-  Pump();
+  kit::DispatchPendingMessages();
 }
 
 }  // namespace
