@@ -11,6 +11,7 @@
 #include "support/test_paths.h"
 
 namespace {
+const char kNoListText[] = "获取系统列表失败！刷新或者重启软件重试！";
 
 namespace tp = testing_paths;
 using catalog_e2e::Session;
@@ -62,7 +63,7 @@ TEST_F(CatalogE2E, RefreshListsTheSiteCatalogAndKeepsItsRowsWhenTheSiteFails) {
   // The site now answers with an error page: the rows stay, their catalog file is gone.
   s.Site().SetRoute("/vip.txt", {404, {{"Content-Type", "text/html"}}, "<html><body>404 Not Found</body></html>"});
   ASSERT_TRUE(s.Refresh()) << s.Trace();
-  EXPECT_EQ(s.Text("标签EX15"), kCatalogErrorText);
+  EXPECT_EQ(s.Text("标签EX15"), kNoListText);
   EXPECT_EQ(s.Value("超级列表框EX1"), 3);
   EXPECT_EQ(s.RowText(2), Row(systems[1]));
   EXPECT_FALSE(tp::FileExists("D:\\marvosk\\config.ini"));
@@ -72,7 +73,7 @@ TEST_F(CatalogE2E, RefreshListsTheSiteCatalogAndKeepsItsRowsWhenTheSiteFails) {
   ASSERT_TRUE(s.Refresh()) << s.Trace();
   EXPECT_EQ(s.Value("超级列表框EX1"), 1);
   EXPECT_EQ(s.RowText(1), Row(systems[0]));
-  EXPECT_EQ(s.Text("标签EX15"), kCatalogErrorText);
+  EXPECT_EQ(s.Text("标签EX15"), kNoListText);
 }
 
 int Count(const std::string& text, const std::string& what) {

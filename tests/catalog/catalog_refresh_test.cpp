@@ -13,6 +13,7 @@
 #include "support/test_paths.h"
 
 namespace {
+const char kNoListText[] = "获取系统列表失败！刷新或者重启软件重试！";
 
 using Texts = std::vector<std::string>;
 namespace tp = testing_paths;
@@ -135,7 +136,7 @@ TEST_F(RefreshTest, SiteAnswersWithoutACatalog) {
       EXPECT_EQ(view.error, "");
     } else {
       // The old rows stay, but their catalog file is gone (deleted before the request).
-      EXPECT_EQ(view.error, kCatalogErrorText);
+      EXPECT_EQ(view.error, kNoListText);
       EXPECT_EQ(RowNames(), (Texts{"old1o 旗舰版", "old2o 旗舰版"}));
       EXPECT_EQ(*CatalogSections, (Texts{"old1", "old2"}));
       EXPECT_FALSE(tp::FileExists(Config()));
@@ -174,7 +175,7 @@ TEST_F(RefreshTest, WithoutNetworkTheLocalFilesDecide) {
     RefreshSystemCatalog();
     EXPECT_TRUE(g_requests.empty());
     if (c.sections.empty()) {
-      EXPECT_EQ(view.error, kCatalogErrorText);
+      EXPECT_EQ(view.error, kNoListText);
       EXPECT_TRUE(view.rows.empty());
     } else {
       EXPECT_EQ(view.error, "");
@@ -233,11 +234,11 @@ TEST_F(RefreshTest, ErrorTextStaysAfterALaterSuccess) {
   g_bodies[kVip] = {""};
   g_bodies[kFallback] = {""};
   RefreshSystemCatalog();
-  EXPECT_EQ(view.error, kCatalogErrorText);
+  EXPECT_EQ(view.error, kNoListText);
   g_bodies[kFallback] = {Catalog("a|b")};
   RefreshSystemCatalog();
   EXPECT_EQ(view.rows.size(), 2u);
-  EXPECT_EQ(view.error, kCatalogErrorText);
+  EXPECT_EQ(view.error, kNoListText);
 }
 
 void RefreshAgain() { RefreshSystemCatalog(); }

@@ -118,7 +118,7 @@ TEST_F(DownloadE2E, TheImageIsDownloadedWithProgressThenThePromptOpens) {
 
 TEST_F(DownloadE2E, AFailedTaskShowsItsMessageAndNoPrompt) {
   ASSERT_TRUE(s.ClickInstall(2));
-  EXPECT_TRUE(BoxWithText(DownloadFailedText("无效的DOWN地址"))) << s.Trace();
+  EXPECT_TRUE(BoxWithText("下载系统失败：无效的DOWN地址！已下载的部分会保留，再次安装此系统可继续下载。")) << s.Trace();
   EXPECT_TRUE(NotBusy());
   EXPECT_EQ(s.App().FindWindowByCaption(kPrompt), nullptr);
   EXPECT_EQ(s.Trace().find("reboot prompt"), std::string::npos);

@@ -181,9 +181,9 @@ TEST_F(InstallTest, StopsBeforeAnyTask) {
     std::string message;  // "" : none
     int busyAfter;
   } cases[] = {
-      {"nohttp", kNoDownloadAddressText, 0},
-      {"nolinkr", kNoResolveAddressText, 0},
-      {"..\\evil", kUnsafeSectionText, 5},  // refused before anything is touched
+      {"nohttp", "获取系统下载地址失败！重启软件重试！", 0},
+      {"nolinkr", "获取系统解析网址地址失败！重启软件重试！", 0},
+      {"..\\evil", "系统名称含有不允许的字符，已拒绝下载和安装！", 5},  // refused before anything is touched
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);

@@ -96,7 +96,9 @@ TEST_F(InstallE2E, StopsWithTheirMessagesBeforeAnyDownload) {
   struct Case {
     int row;
     const char* message;
-  } cases[] = {{2, kNoDownloadAddressText}, {3, kNoResolveAddressText}, {4, kUnsafeSectionText}};
+  } cases[] = {{2, "获取系统下载地址失败！重启软件重试！"},
+               {3, "获取系统解析网址地址失败！重启软件重试！"},
+               {4, "系统名称含有不允许的字符，已拒绝下载和安装！"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     ASSERT_TRUE(s.Refresh()) << s.Trace();

@@ -7,8 +7,6 @@
 #include "recording_view.h"
 
 using checks::CheckPage;
-using checks::kGreyText;
-using checks::kRedText;
 using checks::StatusIcon;
 using checks_test::Entries;
 using checks_test::FakeWorld;
@@ -16,6 +14,7 @@ using checks_test::RecordingView;
 
 namespace {
 
+const unsigned kGreyText = 0x808080, kRedText = 255;
 const CheckPage P2 = CheckPage::Reinstall, P6 = CheckPage::Tools;
 const char kOneDrive[] = "软件不支持单分区，请将硬盘分为2个以上分区在使用。";
 const char kNotAdmin[] = "当前用户管理权限太低，请以管理员方式运行！";

@@ -16,7 +16,7 @@ const char* IconName(StatusIcon icon);
 
 struct RowState {
   std::string text;
-  unsigned colour = checks::kGreyText;
+  unsigned colour = 0xFFFFFFFF;  // never set: no colour the page uses
   int bar = 0;
   StatusIcon icon = StatusIcon::Pending;
 };
