@@ -96,11 +96,11 @@ TEST_F(CatalogValueTest, ReadsWithProfileRules) {
       file,
       "[LIST]\r\nList=w7|xp\r\n[w7]\r\nname=Windows 7 旗舰版\r\nREFERENCE=  稳定  \r\nhttp=http://h/w7.gho\r\n"));
   EXPECT_EQ(ReadSectionList(file), "w7|xp");
-  EXPECT_EQ(ReadCatalogValue(file, "W7", kKeyName), "Windows 7 旗舰版");
-  EXPECT_EQ(ReadCatalogValue(file, "w7", kKeyReference), "稳定");
-  EXPECT_EQ(ReadCatalogValue(file, "w7", kKeyLinkr), "");   // missing key
-  EXPECT_EQ(ReadCatalogValue(file, "xp", kKeyName), "");    // missing section
-  EXPECT_EQ(ReadCatalogValue(file, "", kKeyName), "");      // empty section name
+  EXPECT_EQ(ReadCatalogValue(file, "W7", "name"), "Windows 7 旗舰版");
+  EXPECT_EQ(ReadCatalogValue(file, "w7", "Reference"), "稳定");
+  EXPECT_EQ(ReadCatalogValue(file, "w7", "linkr"), "");   // missing key
+  EXPECT_EQ(ReadCatalogValue(file, "xp", "name"), "");    // missing section
+  EXPECT_EQ(ReadCatalogValue(file, "", "name"), "");      // empty section name
   EXPECT_EQ(ReadSectionList(dir + "\\absent.ini"), "");
 }
 
@@ -108,8 +108,8 @@ TEST_F(CatalogValueTest, LongValuesAreCutAt10239Bytes) {
   std::string longValue(12000, 'x');
   ASSERT_TRUE(testing_paths::WriteFileBytes(file, "[s]\r\nhttp=" + longValue + "\r\nname=" +
                                                       std::string(10239, 'y') + "\r\n"));
-  EXPECT_EQ(ReadCatalogValue(file, "s", kKeyHttp), std::string(10239, 'x'));
-  EXPECT_EQ(ReadCatalogValue(file, "s", kKeyName), std::string(10239, 'y'));
+  EXPECT_EQ(ReadCatalogValue(file, "s", "http"), std::string(10239, 'x'));
+  EXPECT_EQ(ReadCatalogValue(file, "s", "name"), std::string(10239, 'y'));
 }
 
 TEST_F(CatalogValueTest, FilesLiveInTheDataDirectory) {

@@ -28,7 +28,7 @@ TEST(NetworkCheck, OnlyARoundTripAboveZeroCounts) {
     g_result = c.echo;
     EXPECT_EQ(IsNetworkReachable(), c.reachable) << c.echo;
   }
-  EXPECT_EQ(g_host, kPingHost);
+  EXPECT_EQ(g_host, "www.baidu.com");
   EXPECT_EQ(g_timeout, 2000);
   IsNetworkReachable(500);
   EXPECT_EQ(g_timeout, 500);

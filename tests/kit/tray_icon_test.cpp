@@ -53,7 +53,7 @@ TEST(KitTrayIcon, AnAddThatFailsIsRetriedAndExplorersRestartAddsItAgain) {
     EXPECT_FALSE(tray.Add(owner, nullptr, "Tolvrik一键重装系统"));
     EXPECT_FALSE(tray.Added());
     EXPECT_EQ(Published(tray), 0);
-    ASSERT_TRUE(PumpUntil(IsAdded, tray, 3 * kit::kTrayRetryMs + 2000));
+    ASSERT_TRUE(PumpUntil(IsAdded, tray, 3 * 1000 + 2000));
     EXPECT_EQ(g_adds, 3);
     EXPECT_TRUE(g_shown);
     EXPECT_EQ(Published(tray), 1);
@@ -65,7 +65,7 @@ TEST(KitTrayIcon, AnAddThatFailsIsRetriedAndExplorersRestartAddsItAgain) {
     g_adds = 0;
     SendMessageA(tray.Hwnd(), taskbarCreated, 0, 0);
     EXPECT_FALSE(tray.Added());
-    ASSERT_TRUE(PumpUntil(IsAdded, tray, 2 * kit::kTrayRetryMs + 2000));
+    ASSERT_TRUE(PumpUntil(IsAdded, tray, 2 * 1000 + 2000));
     EXPECT_EQ(g_adds, 2);
 
     // A restart while the icon is shown replaces it with one add.
@@ -78,7 +78,7 @@ TEST(KitTrayIcon, AnAddThatFailsIsRetriedAndExplorersRestartAddsItAgain) {
     tray.Remove();
     EXPECT_FALSE(g_shown);
     SendMessageA(tray.Hwnd(), taskbarCreated, 0, 0);
-    PumpUntil([](const kit::TrayIcon&) { return false; }, tray, kit::kTrayRetryMs + 300);
+    PumpUntil([](const kit::TrayIcon&) { return false; }, tray, 1000 + 300);
     EXPECT_FALSE(tray.Added());
     EXPECT_FALSE(g_shown);
   }
