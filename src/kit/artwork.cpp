@@ -4,19 +4,9 @@
 #include <mutex>
 
 #include "kit/draw.h"
+#include "kit/resource_file.h"
 
 namespace kit {
-
-std::string ResourceBytes(std::string_view name) {
-  std::string n(name);
-  HRSRC r = FindResourceA(nullptr, n.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  if (!r) return std::string();
-  HGLOBAL g = LoadResource(nullptr, r);
-  DWORD size = SizeofResource(nullptr, r);
-  const void* p = g ? LockResource(g) : nullptr;
-  if (!p) return std::string();
-  return std::string(static_cast<const char*>(p), size);
-}
 
 namespace {
 // One cache entry per name; the first caller decodes, a caller meanwhile waits for that decode.

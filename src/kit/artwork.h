@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "kit/image.h"
+#include "kit/resource_file.h"
 #include "kit/window_desc.h"
 
 namespace kit {
 
-// The bytes of the named RCDATA resource of the program; empty when absent.
-std::string ResourceBytes(std::string_view name);
 // The decoded artwork (cached for the process, any thread); null when absent or undecodable.
 std::shared_ptr<const Animation> Artwork(std::string_view name);
 // A text and the look it is drawn in.

@@ -1,8 +1,13 @@
-// Copying a resource of the program into a file of its own.
+// Reading a resource of the program, or copying it into a file of its own, from the program
+// file rather than from the loaded image.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace kit {
+
+// The bytes of the named RCDATA resource of the program; empty when absent.
+std::string ResourceBytes(std::string_view name);
 
 enum class ResourceCopy { Written, Missing, NotWritten };
 
