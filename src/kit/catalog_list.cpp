@@ -30,8 +30,8 @@ LRESULT CALLBACK RowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       RECT rc;
       GetClientRect(h, &rc);
       if (list) {
-        PaintBuffer buf(dc, rc.right, rc.bottom);
-        list->PaintRow(buf.dc(), static_cast<int>(GetWindowLongPtrA(h, GWLP_ID)), rc);
+        int row = static_cast<int>(GetWindowLongPtrA(h, GWLP_ID));
+        PaintInBands(dc, rc, [&](HDC buf) { list->PaintRow(buf, row, rc); });
       }
       EndPaint(h, &ps);
       return 0;
@@ -55,15 +55,16 @@ LRESULT CALLBACK CellButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       RECT rc;
       GetClientRect(h, &rc);
       if (list) {
-        PaintBuffer buf(dc, rc.right, rc.bottom);
-        FillSolid(buf.dc(), rc, kPageColor);
         ListColumn col = list->Column(column);
         int state = g_pressedButton == h ? 2 : g_hotButton == h ? 1 : 0;
-        DrawButtonFace(buf.dc(), rc, col.buttonSkin, state);
         char text[256] = {};
         GetWindowTextA(h, text, sizeof text);
-        DrawTextIn(buf.dc(), text, rc, col.color, UiFont(col.look.size, col.look.bold),
-                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        PaintInBands(dc, rc, [&](HDC buf) {
+          FillSolid(buf, rc, kPageColor);
+          DrawButtonFace(buf, rc, col.buttonSkin, state);
+          DrawTextIn(buf, text, rc, col.color, UiFont(col.look.size, col.look.bold),
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        });
       }
       EndPaint(h, &ps);
       return 0;

@@ -126,18 +126,4 @@ void PaintInBands(HDC target, const RECT& client, const std::function<void(HDC)>
   DeleteDC(mem);
 }
 
-PaintBuffer::PaintBuffer(HDC target, int width, int height) : target_(target), w_(width), h_(height) {
-  mem_ = CreateCompatibleDC(target);
-  bmp_ = CreateCompatibleBitmap(target, width > 0 ? width : 1, height > 0 ? height : 1);
-  old_ = SelectObject(mem_, bmp_);
-}
-
-PaintBuffer::~PaintBuffer() {
-  SetViewportOrgEx(mem_, 0, 0, nullptr);
-  BitBlt(target_, 0, 0, w_, h_, mem_, 0, 0, SRCCOPY);
-  SelectObject(mem_, old_);
-  DeleteObject(bmp_);
-  DeleteDC(mem_);
-}
-
 }  // namespace kit

@@ -28,22 +28,6 @@ void DrawTextIn(HDC dc, std::string_view text, RECT rc, COLORREF color, HFONT fo
 // only strips show (a frame behind the pages) needs no buffer of its whole size.
 void PaintInBands(HDC target, const RECT& client, const std::function<void(HDC)>& paint);
 
-// Double buffering for WM_PAINT: draw into dc(), copied to the target on destruction.
-class PaintBuffer {
- public:
-  PaintBuffer(HDC target, int width, int height);
-  ~PaintBuffer();
-  PaintBuffer(const PaintBuffer&) = delete;
-  PaintBuffer& operator=(const PaintBuffer&) = delete;
-  HDC dc() const { return mem_; }
-
- private:
-  HDC target_, mem_;
-  HBITMAP bmp_;
-  HGDIOBJ old_;
-  int w_, h_;
-};
-
 // Colours of the look.
 inline constexpr COLORREF kMainBlue = 0xE4A43E;    // RGB 62,164,228
 inline constexpr COLORREF kDarkBlue = 0xC07A1E;    // RGB 30,122,192

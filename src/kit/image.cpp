@@ -4,13 +4,21 @@
 
 namespace kit {
 
-Image::Image(int width, int height) : w_(width > 0 ? width : 1), h_(height > 0 ? height : 1) {
+namespace {
+// The layout of an image's pixels: 32 bits, rows from the top.
+BITMAPINFO TopDown32(int w, int h) {
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w_;
-  bi.bmiHeader.biHeight = -h_;  // top-down
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
+  return bi;
+}
+}  // namespace
+
+Image::Image(int width, int height) : w_(width > 0 ? width : 1), h_(height > 0 ? height : 1) {
+  BITMAPINFO bi = TopDown32(w_, h_);
   void* bits = nullptr;
   bmp_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   px_ = static_cast<uint32_t*>(bits);
@@ -108,12 +116,7 @@ std::shared_ptr<Image> DecodeBmp(std::string_view bytes) {
   if (w > 8192 || h > 8192) return nullptr;
   auto img = std::make_shared<Image>(w, h);
   HDC screen = GetDC(nullptr);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  BITMAPINFO bi = TopDown32(w, h);
   // Let GDI convert whatever depth the file has; the result is opaque.
   HBITMAP tmp = CreateDIBitmap(screen, ih, CBM_INIT, bytes.data() + fh->bfOffBits,
                                reinterpret_cast<const BITMAPINFO*>(ih), DIB_RGB_COLORS);

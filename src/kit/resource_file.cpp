@@ -51,47 +51,55 @@ bool CopyFromProgramFile(HMODULE module, DWORD offset, DWORD size, HANDLE out) {
   CloseHandle(in);
   return ok;
 }
+// The named RCDATA resource in the loaded image; data is null when it is absent or empty.
+struct RcData {
+  HMODULE module = nullptr;
+  const BYTE* data = nullptr;
+  DWORD size = 0;
+};
+
+RcData FindRcData(const char* name) {
+  RcData rc;
+  rc.module = GetModuleHandleA(nullptr);
+  HRSRC r = FindResourceA(rc.module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  HGLOBAL g = r ? LoadResource(rc.module, r) : nullptr;
+  rc.data = static_cast<const BYTE*>(g ? LockResource(g) : nullptr);
+  rc.size = r ? SizeofResource(rc.module, r) : 0;
+  if (rc.size == 0) rc.data = nullptr;
+  return rc;
+}
 }  // namespace
 
 std::string ResourceBytes(std::string_view name) {
-  std::string n(name);
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC r = FindResourceA(module, n.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  HGLOBAL g = r ? LoadResource(module, r) : nullptr;
-  auto* data = static_cast<const BYTE*>(g ? LockResource(g) : nullptr);
-  DWORD size = r ? SizeofResource(module, r) : 0;
-  if (!data || size == 0) return std::string();
+  RcData rc = FindRcData(std::string(name).c_str());
+  if (!rc.data) return std::string();
   // Read from the program file: the image's pages of the resource are never touched, and
   // the bytes copied here are all the working set gains.
   DWORD offset = 0, got = 0;
-  std::string bytes(size, '\0');
-  if (FileOffsetOf(module, data, size, offset)) {
-    HANDLE in = OpenProgramFileAt(module, offset);
+  std::string bytes(rc.size, '\0');
+  if (FileOffsetOf(rc.module, rc.data, rc.size, offset)) {
+    HANDLE in = OpenProgramFileAt(rc.module, offset);
     if (in != INVALID_HANDLE_VALUE) {
-      bool ok = ReadFile(in, bytes.data(), size, &got, nullptr) && got == size;
+      bool ok = ReadFile(in, bytes.data(), rc.size, &got, nullptr) && got == rc.size;
       CloseHandle(in);
       if (ok) return bytes;
     }
   }
-  return std::string(reinterpret_cast<const char*>(data), size);
+  return std::string(reinterpret_cast<const char*>(rc.data), rc.size);
 }
 
 ResourceCopy CopyResourceToFile(const char* name, const std::string& path) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC r = FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  HGLOBAL g = r ? LoadResource(module, r) : nullptr;
-  auto* data = static_cast<const BYTE*>(g ? LockResource(g) : nullptr);
-  DWORD size = r ? SizeofResource(module, r) : 0;
-  if (!data || size == 0) return ResourceCopy::Missing;
+  RcData rc = FindRcData(name);
+  if (!rc.data) return ResourceCopy::Missing;
   HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return ResourceCopy::NotWritten;
   DWORD offset = 0, put = 0;
-  bool ok = FileOffsetOf(module, data, size, offset) && CopyFromProgramFile(module, offset, size, out);
+  bool ok = FileOffsetOf(rc.module, rc.data, rc.size, offset) && CopyFromProgramFile(rc.module, offset, rc.size, out);
   if (!ok) {
     // The program file cannot be read: write from the loaded image instead.
     SetFilePointer(out, 0, nullptr, FILE_BEGIN);
     SetEndOfFile(out);
-    ok = WriteFile(out, data, size, &put, nullptr) && put == size;
+    ok = WriteFile(out, rc.data, rc.size, &put, nullptr) && put == rc.size;
   }
   CloseHandle(out);
   return ok ? ResourceCopy::Written : ResourceCopy::NotWritten;
