@@ -2,7 +2,7 @@
 # own import library, offering only the functions that Windows XP SP3 has: a delay-loaded
 # DLL leaves no import table for the import check to read, so a newer function must fail
 # to link instead.
-#   cmake -DNM=... -DDLLTOOL=... -DSYSLIB=libX.a -DDLL=x.dll -DSTRIP_UNDERSCORE=ON|OFF
+#   cmake -DNM=... -DDLLTOOL=... -DOBJCOPY=... -DSYSLIB=libX.a -DDLL=x.dll -DSTRIP_UNDERSCORE=ON|OFF
 #         -DCHECK_IMPORTS=scripts/check-imports -DARCH=i686|x86_64 -DOUT=libdelay_x.a -P
 execute_process(COMMAND ${NM} -g ${SYSLIB} OUTPUT_VARIABLE syms ERROR_QUIET RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -28,7 +28,17 @@ set(kill)
 if(STRIP_UNDERSCORE)
   set(kill -k)  # import by the undecorated name, as the DLL exports it
 endif()
-execute_process(COMMAND ${DLLTOOL} -d ${OUT}.def -D ${DLL} -y ${OUT} ${kill} RESULT_VARIABLE rc)
+execute_process(COMMAND ${DLLTOOL} -d ${OUT}.def -D ${DLL} -y ${OUT}.raw ${kill} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${DLLTOOL} failed for ${DLL}")
+endif()
+# The i686 linker drops the code section of any import-library member whose function symbol
+# nobody references directly (calls through __imp_ make the jump stub look dead). In a
+# delay-load member that section also holds the load stub that the IAT slot points to, so
+# the slot would be left 0. Marked as data in a .text$ section, the stubs still land in
+# .text but are no longer taken for dead jump stubs.
+execute_process(COMMAND ${OBJCOPY} --rename-section .text=.text$dl,contents,alloc,load,readonly,data
+  ${OUT}.raw ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJCOPY} failed for ${DLL}")
 endif()
