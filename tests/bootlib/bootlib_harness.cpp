@@ -83,10 +83,17 @@ Removed::~Removed() {
   for (const std::string& p : paths_) RemoveTree(p);
 }
 
+// Where Windows keeps its own bcdedit.exe: on 64-bit Windows that is the 64-bit system folder,
+// which a 32-bit process reaches only through Sysnative.
 std::string SystemBcdeditDouble::Path() {
-  char sys[MAX_PATH] = {};
-  GetSystemDirectoryA(sys, MAX_PATH);
-  return std::string(sys) + "\\bcdedit.exe";
+  char dir[MAX_PATH] = {};
+  BOOL wow64 = FALSE;
+  if (IsWow64Process(GetCurrentProcess(), &wow64) && wow64) {
+    GetWindowsDirectoryA(dir, MAX_PATH);
+    return std::string(dir) + "\\Sysnative\\bcdedit.exe";
+  }
+  GetSystemDirectoryA(dir, MAX_PATH);
+  return std::string(dir) + "\\bcdedit.exe";
 }
 
 SystemBcdeditDouble::SystemBcdeditDouble(const std::string& record) {

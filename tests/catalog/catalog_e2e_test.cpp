@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/catalog/catalog_refresh.h"
-#include "app/catalog/recommendation.h"
 #include "catalog/catalog_e2e_session.h"
 #include "kit/test_hooks.h"
 #include "support/test_paths.h"
@@ -18,10 +18,19 @@ using catalog_e2e::Session;
 using catalog_e2e::System;
 using Texts = std::vector<std::string>;
 
+// The recommendation for this machine, from its memory in MiB and its processor count; empty
+// where the label keeps its text.
 std::string ExpectedRecommendation() {
   MEMORYSTATUSEX ms = {sizeof ms};
   GlobalMemoryStatusEx(&ms);
-  return RecommendationFor(ms.ullTotalPhys / 1048576, [] { return kit::EnvText("NUMBER_OF_PROCESSORS"); });
+  const unsigned long long mib = ms.ullTotalPhys / 1048576;
+  char count[32] = {};
+  GetEnvironmentVariableA("NUMBER_OF_PROCESSORS", count, sizeof count);
+  const int cpus = atoi(count);
+  if (mib >= 3000 && cpus >= 4) return "当前电脑配置推荐： Windows 7  64位";
+  if (mib >= 1800 && cpus >= 2) return "当前电脑配置推荐： Windows 7  32位";
+  if (mib <= 1300 || cpus == 1) return "当前电脑配置推荐： Windows XP sp3";
+  return "";
 }
 
 std::string Row(const System& s) {

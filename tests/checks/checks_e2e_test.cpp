@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "kit/control.h"
 #include "kit/system_info.h"
@@ -81,6 +82,10 @@ class CheckPagesE2e : public ::testing::Test {
     SYSTEM_INFO si = {};
     GetNativeSystemInfo(&si);
     const std::string bits = si.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ? "64" : "32";
+    // The run on a 64-bit prefix says so, so that a prefix that is not one cannot pass it.
+    if (const char* want = getenv("TOLVRIK_EXPECT_OS_BITS")) {
+      ASSERT_EQ(bits, want);
+    }
     const std::string expected[5] = {kit::ReadSystemInfo().osName + " (" + bits + "位)",
                                      "中文（简体，中国）", "C:\\", "NTFS", "D:\\marvosk"};
     for (int i = 0; i < 5; ++i)

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The i686 program in a 64-bit Wine prefix, as on 64-bit Windows 7 and 8: start, the checks of
+# page 2 (the system label ends in "64位)"), the catalog with its recommendation, a download,
+# and a reinstall deployment with the restart recorded: carried files, ghostwj.bat, the boot
+# files and the boot entry's commands as on 32-bit Windows.
+#   wow64_road.sh BIN_DIR PREFIX_DIR
+set -uo pipefail
+bin=$1
+top=$(cd "$(dirname "$0")/../.." && pwd)
+export TOLVRIK_ARCH=i686 TOLVRIK_WOW64=1 WINEPREFIX_OVERRIDE=$2
+. "$top/scripts/wine-env"
+"$top/scripts/make-prefix" || exit 1
+# This prefix has a session of its own beside the suite's.
+"$WINESERVER" -p
+timeout 120 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1
+trap '"$WINESERVER" -k 2>/dev/null' EXIT
+arch=$(timeout 60 "$WINE" cmd /c echo %PROCESSOR_ARCHITEW6432% </dev/null 2>/dev/null | tr -d '\r')
+if [ "$arch" != AMD64 ]; then
+  echo "wow64_road: the prefix does not run the program under WoW64 (PROCESSOR_ARCHITEW6432=$arch)"
+  exit 1
+fi
+
+fail=0
+run() {
+  local prog=$1 filter=$2 out want
+  echo "== $prog --gtest_filter=$filter"
+  out=$(TOLVRIK_EXPECT_OS_BITS=64 "$top/scripts/wine-run" "$bin/$prog.exe" --gtest_color=no \
+    --gtest_filter="$filter" 2>&1) || fail=1
+  echo "$out"
+  # Every named case must have run and passed: a renamed case must not pass by its absence.
+  want=$(tr ':' '\n' <<<"$filter" | grep -c .)
+  [ "$(grep -c '^\[       OK \]' <<<"$out")" = "$want" ] || { echo "wow64_road: not all $want case(s) passed"; fail=1; }
+}
+run checks_e2e_tests 'CheckPagesE2e.ReinstallRoadPassesAndLeadsToPage3'
+run catalog_e2e_tests 'CatalogE2E.RefreshListsTheSiteCatalogAndKeepsItsRowsWhenTheSiteFails:DownloadE2E.TheImageIsDownloadedWithProgressThenThePromptOpens'
+run e2e_tests 'MainWindow.CarriedFilesDataDirectoryAndShortcutAreWritten:DeployE2E.RebootPromptCountsDownAndRebootNowDeploysTheReinstallWithBcdEntry'
+exit $fail
