@@ -1,6 +1,7 @@
 // The three deployments: boot files, the Ghost command file C:\ghostwj.bat (read back), a
 // boot entry, then the restart requests. Each returns true when it ran, false when it was
-// refused: stand-in boot files outside record-only mode, an unsafe section name, unreadable
+// refused: stand-in boot files outside record-only mode, an unsafe section name, an image
+// path or data directory that cannot stand unquoted in the command line, unreadable
 // disk numbers, a reinstall whose system drive is not on Ghost disk 1, an image or backup on
 // the partition being overwritten or saved, a command file that could not be written, or a
 // deployment already armed in this process. The user is told why; no boot entry is added.

@@ -21,6 +21,15 @@ std::string Query(const std::string& path, const char* role, GhostPartition* out
   return std::string("无法读取") + role + "（" + drive + "）的磁盘和分区编号" + kCancelled;
 }
 
+// Empty when the path can go into the command line as it stands; else why the deployment
+// stops. Ghost reads the line after the restart, unquoted: a blank or "," would cut the
+// operand there and the user would restart into a failed run.
+std::string CheckPath(const std::string& path, const char* role) {
+  if (FitsGhostOperand(path)) return "";
+  return std::string(role) + "的路径“" + path + "”含有空格或 , = | & < > ^ % \" 等字符，重启后 Ghost 无法使用" +
+         kCancelled + "请改用不含这些字符的路径。";
+}
+
 bool Same(GhostPartition a, GhostPartition b) { return a.disk == b.disk && a.partition == b.partition; }
 
 std::string Drive(const std::string& path) { return path.substr(0, 2); }
@@ -34,6 +43,8 @@ DeployPlan Reinstall() {
     plan.refusal = kUnsafeSectionText;
     return plan;
   }
+  plan.refusal = CheckPath(data, "数据目录");
+  if (!plan.refusal.empty()) return plan;
   GhostPartition d, s;
   plan.refusal = Query(data, "数据盘", &d);
   if (plan.refusal.empty()) plan.refusal = Query(system, "系统盘", &s);
@@ -53,6 +64,8 @@ DeployPlan Backup() {
   const std::string& data = *DataDirectory;
   const std::string system = ActiveDeployActions().systemDriveRoot();
   DeployPlan plan;
+  plan.refusal = CheckPath(data, "数据目录");
+  if (!plan.refusal.empty()) return plan;
   GhostPartition s, d;
   plan.refusal = Query(system, "系统盘", &s);
   if (plan.refusal.empty()) plan.refusal = Query(data, "数据盘", &d);
@@ -68,6 +81,8 @@ DeployPlan Backup() {
 DeployPlan Restore(const std::string& imagePath) {
   const std::string system = ActiveDeployActions().systemDriveRoot();
   DeployPlan plan;
+  plan.refusal = CheckPath(imagePath, "系统镜像");
+  if (!plan.refusal.empty()) return plan;
   GhostPartition i, s;
   plan.refusal = Query(imagePath, "系统镜像所在分区", &i);
   if (plan.refusal.empty()) plan.refusal = Query(system, "系统盘", &s);

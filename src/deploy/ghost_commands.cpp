@@ -1,5 +1,7 @@
 #include "deploy/ghost_commands.h"
 
+#include <cstring>
+
 #include "app/globals.h"
 #include "deploy/deploy_actions.h"
 
@@ -22,6 +24,23 @@ std::string SystemRoot() { return ActiveDeployActions().systemDriveRoot(); }
 std::string Named(GhostPartition p) { return std::to_string(p.disk) + ":" + std::to_string(p.partition); }
 
 }  // namespace
+
+bool FitsGhostOperand(const std::string& text) {
+  static const char kCuts[] = " ,=|&<>^%\"";
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      if (c == 0x80 || c == 0xFF || i + 1 == text.size()) return false;
+      const unsigned char t = static_cast<unsigned char>(text[i + 1]);
+      if (t < 0x40 || t == 0x7F || t == 0xFF) return false;
+      i += 2;
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F || std::memchr(kCuts, c, sizeof kCuts - 1)) return false;
+    ++i;
+  }
+  return true;
+}
 
 std::string ReinstallGhostLine(GhostPartition data, const std::string& dataDirectory, const std::string& section,
                                int systemPartition) {

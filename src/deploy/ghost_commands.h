@@ -4,6 +4,14 @@
 #pragma once
 #include <string>
 
+// True when `text` can stand as it is in an unquoted operand of a Ghost command line: it is
+// well-formed GBK (every byte from 0x80 on is a lead byte 0x81-0xFE followed by a trail byte
+// 0x40-0x7E or 0x80-0xFE) and holds no control character and none of the characters that
+// cut or change the operand: blank , = | & < > ^ % and the double quote. Searched character by
+// character, so a trail byte 5C or 7C inside a Chinese character is no "\" or "|"; a lead byte
+// that is not followed by a trail byte could hide the byte after it, so it is refused.
+bool FitsGhostOperand(const std::string& text);
+
 // A partition as Ghost names it: disk number (from 1) and partition number.
 struct GhostPartition {
   int disk = -1;

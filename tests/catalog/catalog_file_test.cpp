@@ -38,7 +38,8 @@ TEST(SectionNames, UnsafeNamesAreRefused) {
       {"深度Win7旗舰版", true},
       {"奬券", true},   // trail byte 5C is not a backslash
       {"億元", true},   // trail byte 7C is not a bar
-      {"", true},
+      {"\x81\x40\xFE\xFE\xB0\x80", true},  // the ends of the trail ranges
+      {"", false},
       {"a.b", true},
       {"CONSOLE", true},
       {"COM10", true},
@@ -78,6 +79,19 @@ TEST(SectionNames, UnsafeNamesAreRefused) {
       // Windows drops these from the end of a file name
       {"win7.", false},
       {"win7 ", false},
+      // not well-formed GBK: a lead byte must not hide the byte after it
+      {"\xB0 -rb", false},
+      {"\xB0=x", false},
+      {"\xB0\"", false},
+      {"\xB0\t", false},
+      {"\xB0&del", false},
+      {"a\xB0:b", false},
+      {"w\xB0 -clone\xB0,mode\xB0=pdump", false},
+      {"win7\xB0", false},  // a lead byte at the end
+      {"\xB0\x7F", false},
+      {"\xB0\xFF", false},
+      {"a\x80", false},
+      {"\xFF\xA1", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsSafeSectionName(c.name), c.safe) << c.name;
 }

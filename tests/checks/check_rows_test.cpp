@@ -1,6 +1,11 @@
 // The check rows of pages 2 and 6 against a recording view and fake services.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <atomic>
+#include <thread>
+
+#include "app/carried_components.h"
 #include "app/checks/check_handlers.h"
 #include "app/checks/check_services.h"
 #include "app/globals.h"
@@ -317,6 +322,62 @@ TEST(CheckRows, RunEndsWhenThePageGoesDuringAWait) {
     EXPECT_TRUE(Entries(b.log, "init").empty());
     EXPECT_EQ(BusyState, 0);
   }
+}
+
+HANDLE g_extractionHeld = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+HANDLE g_extractionGoesOn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+
+// The start-up extraction worker, held before it writes anything until the test lets it go.
+void HoldExtraction() {
+  SetEvent(g_extractionHeld);
+  WaitForSingleObject(g_extractionGoesOn, 10000);
+}
+
+TEST(CheckRows, ComponentTestsAndTheEngineStartWaitForTheCarriedFiles) {
+  struct Case {
+    const char* name;
+    void (*run)();
+    const char* act;  // a log entry of the row's first act on the files
+  } cases[] = {
+      {"component row", [] { RunComponentCheck(); }, "exists "},
+      {"engine start", [] { RunDownloadEngineCheck(); }, "init"},
+  };
+  SetCarriedExtractionHookForTests(HoldExtraction);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b;
+    BusyState = 1;
+    std::atomic<bool> written{false};
+    checks::CheckServices s = checks_test::FakeServices(&b.world, &b.log, &b.onWait);
+    auto exists = s.pathExists;
+    s.pathExists = [&, exists](const std::string& path) {
+      if (!written) b.log.push_back("before the files were written");
+      return exists(path);
+    };
+    auto init = s.initDownloadEngine;
+    s.initDownloadEngine = [&, init] {
+      if (!written) b.log.push_back("before the files were written");
+      return init();
+    };
+    checks::SetCheckServices(s);
+
+    ResetEvent(g_extractionHeld);
+    ResetEvent(g_extractionGoesOn);
+    StartCarriedComponentsExtraction();
+    std::thread release([&written] {
+      WaitForSingleObject(g_extractionHeld, 10000);
+      Sleep(300);
+      written = true;
+      SetEvent(g_extractionGoesOn);
+    });
+    c.run();
+    release.join();
+
+    EXPECT_FALSE(Entries(b.log, c.act).empty());
+    EXPECT_TRUE(Entries(b.log, "before the files were written").empty());
+    EXPECT_TRUE(b.page2.nextEnabled) << "the run passed";
+  }
+  SetCarriedExtractionHookForTests(nullptr);
 }
 
 TEST(CheckRows, UnboundPageDoesNothing) {

@@ -80,9 +80,10 @@ TEST_F(DeployTest, VersionCodeChoosesTheBootEntryStyle) {
   }
 }
 
-TEST_F(DeployTest, RestorePathIsPutInUnquotedAndAShorterLineLeavesNoTail) {
-  ASSERT_TRUE(DeploySystemRestore("E:\\my images\\系统 备份.gho"));
-  EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=2:1\\my images\\系统 备份.gho:1,dst=1:1 -fx -sure -rb");
+TEST_F(DeployTest, RestorePathIsPutInAsItStandsAndAShorterLineLeavesNoTail) {
+  ASSERT_TRUE(DeploySystemRestore("E:\\my_images\\系统备份\\2014-05-01.gho"));
+  EXPECT_EQ(CommandFile(),
+            "ghost.exe -clone,mode=pload,src=2:1\\my_images\\系统备份\\2014-05-01.gho:1,dst=1:1 -fx -sure -rb");
   ResetDeploymentGuardForTest();
   ASSERT_TRUE(DeployReinstall());
   std::string file = CommandFile();
@@ -143,7 +144,8 @@ TEST_F(DeployTest, RefusedDeploymentsWriteNothingAndRestartNothing) {
 }
 
 TEST_F(DeployTest, ReinstallRefusesAnUnsafeSectionWhateverSelectedIt) {
-  for (const char* section : {"nul", "Com1.x", "深度 Win7", "a,b", "x=y", "win7.", "..\\..\\x"}) {
+  for (const char* section : {"nul", "Com1.x", "深度 Win7", "a,b", "x=y", "win7.", "..\\..\\x", "", "\xB0 -rb",
+                              "w\xB0 -clone\xB0,mode\xB0=pdump", "win7\xB0"}) {
     SCOPED_TRACE(section);
     *SelectedSection = section;
     machine.events.clear();
@@ -152,6 +154,56 @@ TEST_F(DeployTest, ReinstallRefusesAnUnsafeSectionWhateverSelectedIt) {
     EXPECT_EQ(machine.messages, std::vector<std::string>{"系统名称含有不允许的字符，已拒绝下载和安装！"});
     EXPECT_TRUE(machine.events.empty());
     EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
+  }
+}
+
+// Ghost reads the command line unquoted after the restart: a path that would cut or change
+// its operand is refused before anything is queried, written or restarted.
+TEST_F(DeployTest, PathsThatWouldCutTheGhostOperandAreRefusedBeforeAnything) {
+  const char kWhy[] = "”含有空格或 , = | & < > ^ % \" 等字符，重启后 Ghost 无法使用，本次操作已取消，未做任何改动。";
+  struct Case {
+    const char* name;
+    std::string dataDirectory;
+    bool (*deploy)();
+    const char* refusal;  // null: the deployment runs and writes `line`
+    const char* line;
+  } cases[] = {
+      {"restore, a blank in the image path", "D:\\marvosk", [] { return DeploySystemRestore("E:\\系统 备份\\qrx.gho"); },
+       "系统镜像的路径“E:\\系统 备份\\qrx.gho", nullptr},
+      {"restore, a comma in the image path", "D:\\marvosk", [] { return DeploySystemRestore("E:\\img,1\\sys.gho"); },
+       "系统镜像的路径“E:\\img,1\\sys.gho", nullptr},
+      {"restore, a lead byte hiding a blank", "D:\\marvosk", [] { return DeploySystemRestore("E:\\img\xB0 -rb.gho"); },
+       "系统镜像的路径“E:\\img\xB0 -rb.gho", nullptr},
+      {"backup, a blank in the data directory", "D:\\mar vosk", [] { return DeploySystemBackup(); },
+       "数据目录的路径“D:\\mar vosk", nullptr},
+      {"reinstall, a blank in the data directory", "D:\\mar vosk", [] { return DeployReinstall(); },
+       "数据目录的路径“D:\\mar vosk", nullptr},
+      {"restore, the default image", "D:\\marvosk", [] { return DeploySystemRestore("D:\\marvosk\\qrx.gho"); },
+       nullptr, "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\qrx.gho:1,dst=1:1 -fx -sure -rb"},
+      {"restore, Chinese names with trail bytes 5C and 7C", "D:\\marvosk",
+       [] { return DeploySystemRestore("E:\\奬券\\億元.gho"); }, nullptr,
+       "ghost.exe -clone,mode=pload,src=2:1\\奬券\\億元.gho:1,dst=1:1 -fx -sure -rb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDeploymentGuardForTest();
+    DeleteFileA((machine.systemRoot + "ghostwj.bat").c_str());
+    testing_paths::WriteFileBytes(tracePath, "");
+    *DataDirectory = c.dataDirectory;
+    machine.events.clear();
+    machine.messages.clear();
+    if (!c.refusal) {
+      EXPECT_TRUE(c.deploy());
+      EXPECT_EQ(CommandFile(), c.line);
+      EXPECT_TRUE(machine.messages.empty());
+      continue;
+    }
+    EXPECT_FALSE(c.deploy());
+    EXPECT_EQ(machine.messages, std::vector<std::string>{std::string(c.refusal) + kWhy + "请改用不含这些字符的路径。"});
+    EXPECT_TRUE(machine.events.empty()) << "nothing queried, written or restarted";
+    EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
+    EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos);
+    EXPECT_FALSE(DeploymentStarted());
   }
 }
 

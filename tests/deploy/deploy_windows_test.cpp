@@ -225,7 +225,7 @@ TEST_F(RestoreWindowTest, NoBackupImageShowsRedNoticeUntilAFileIsChosenThenKeeps
   EXPECT_TRUE(ui.Button("按钮2").Enabled());
 }
 
-TEST_F(RestoreWindowTest, RestoreNowDeploysTheBoxTextAsItStandsAndNothingWhenEmpty) {
+TEST_F(RestoreWindowTest, RestoreNowDeploysTheBoxTextAsItStandsRefusesABlankAndNothingWhenEmpty) {
   ASSERT_TRUE(testing_paths::WriteFileBytes(image, "gho"));
   kit::Window& ui = Keep(CreateSystemRestoreWindow());
   ui.Edit("编辑框1").SetText("");
@@ -233,9 +233,19 @@ TEST_F(RestoreWindowTest, RestoreNowDeploysTheBoxTextAsItStandsAndNothingWhenEmp
   EXPECT_EQ(Trace(), "");
   EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
 
+  // Typed with a blank: Ghost would read the operand only up to it after the restart.
   ui.Edit("编辑框1").SetText("E:\\my img\\sys.gho");
   Click(ui, "按钮2");
-  EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=2:1\\my img\\sys.gho:1,dst=1:1 -fx -sure -rb");
+  EXPECT_EQ(machine.messages, std::vector<std::string>{
+                                  "系统镜像的路径“E:\\my img\\sys.gho”含有空格或 , = | & < > ^ % \" 等字符，重启后 Ghost "
+                                  "无法使用，本次操作已取消，未做任何改动。请改用不含这些字符的路径。"});
+  EXPECT_TRUE(machine.events.empty());
+  EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
+  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+
+  ui.Edit("编辑框1").SetText("E:\\my_img\\sys.gho");
+  Click(ui, "按钮2");
+  EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=2:1\\my_img\\sys.gho:1,dst=1:1 -fx -sure -rb");
   EXPECT_EQ(Count(Trace(), "Deploy restore\r\n"), 1);
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/globals.h"
+#include "deploy/ghost_commands.h"
 #include "kit/text.h"
 
 namespace {
@@ -44,21 +45,21 @@ bool IsReservedDeviceName(const std::string& name) {
 }  // namespace
 
 bool IsSafeSectionName(const std::string& section) {
-  // Searched character-wise: a GBK trail byte may equal "\" or "|" inside a valid name.
-  // A blank, "," or "=" would cut or extend the unquoted operand of the Ghost command line.
-  static const char* const kRefused[] = {"\\", "/", ":", "..", "&", "|", "<", ">", "^", "%", "\"", " ", ",", "="};
-  for (const char* bad : kRefused) {
-    if (kit::FindText(section, bad) > 0) return false;
-  }
+  // The name stands unquoted in the Ghost command line; that check also makes it well-formed
+  // GBK, so the walk below sees the characters the line's reader sees.
+  if (section.empty() || !FitsGhostOperand(section)) return false;
+  bool dot = false;
   for (size_t i = 0; i < section.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(section[i]);
-    if (kit::IsLeadByte(c) && i + 1 < section.size()) {
+    const char c = section[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {  // a double-byte character: its trail may be 5C
       ++i;
+      dot = false;
       continue;
     }
-    if (c < 0x20 || c == 0x7F) return false;
+    if (c == '\\' || c == '/' || c == ':' || (c == '.' && dot)) return false;
+    dot = c == '.';
   }
   // Windows drops a trailing "." from a file name (blanks are refused above).
-  if (!section.empty() && section.back() == '.') return false;
+  if (dot) return false;
   return !IsReservedDeviceName(section);
 }

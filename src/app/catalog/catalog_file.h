@@ -35,5 +35,5 @@ std::string ImageFilePath(const std::string& section);
 
 // A section name becomes a file name and part of a Ghost command line, so names that could
 // leave the data folder, name a device, be changed by Windows or split or extend that
-// command are refused.
+// command are refused, and so are the empty name and a name that is not well-formed GBK.
 bool IsSafeSectionName(const std::string& section);

@@ -1,3 +1,4 @@
+#include "app/carried_components.h"
 #include "app/checks/check_handlers.h"
 #include "app/checks/check_rows.h"
 #include "app/checks/check_services.h"
@@ -43,6 +44,8 @@ void RunComponentCheck() {
   if (!view) return;
   CheckServices& s = Services();
   view->SetRowIcon(kComponentRow, StatusIcon::Loading);
+  // A file that start-up is still writing exists already but may be half written.
+  WaitForCarriedComponents();
   if (!WaitOnPage(CheckPage::Reinstall, 100)) return;
   for (int k = 1; k <= 12; ++k) {
     const std::string name = kComponents[k - 1];
@@ -69,9 +72,13 @@ void RunDownloadEngineCheck() {
   for (int k = 1; k <= 6; ++k) {
     if (!WaitOnPage(CheckPage::Reinstall, 100)) return;
     view->SetRowText(kNetworkRow, kNetworkStages[k - 1]);
-    if (k == 5 && s.initDownloadEngine() == 0) {
-      FailRow(*view, kNetworkRow, "初始化云加速组件失败！重启软件重试!");
-      return;
+    if (k == 5) {
+      // The start loads C:\qrx\xldl.dll and runs its helper: never while start-up writes them.
+      WaitForCarriedComponents();
+      if (s.initDownloadEngine() == 0) {
+        FailRow(*view, kNetworkRow, "初始化云加速组件失败！重启软件重试!");
+        return;
+      }
     }
     view->SetRowBar(kNetworkRow, static_cast<int>(k * 16.66666666667));
   }

@@ -31,24 +31,35 @@ struct DataWindowKind {
   const char* traceName;
 };
 
+// Value of DataWindowRun::closer once an ending has asked the window to close.
+const LONG kWindowClosing = -1;
+
 // One opening of a window: what its handlers and its workers share.
 struct DataWindowRun {
   const DataWindowKind* kind;
   std::weak_ptr<kit::Window> ui;
   StopSignal stop;
   volatile DWORD workerId = 0;
+  // The start button is enabled again before the completion box, so a new run can start
+  // while an ended run's box is up. The window belongs to the latest run: `closer` holds its
+  // number, and an ending closes the window only by swapping its own number for
+  // kWindowClosing; a start swaps in its number only while no ending has done that.
+  volatile LONG closer = 0;
+  LONG starts = 0;  // UI thread only
 };
 
 struct WorkerArgs {
   std::shared_ptr<kit::Window> ui;  // keeps the controls while the worker runs
   std::shared_ptr<DataWindowRun> run;
+  LONG number;  // of this run within its window
 };
 
 HANDLE HandleOf(volatile int& slot) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(slot)); }
 
 // The run of a worker: one pass per ticked category, then the ending unless stopped, or
-// unless the window went between the last file and the ending.
-void RunDataCopy(kit::Window& ui, DataWindowRun& run) {
+// unless the window went between the last file and the ending. The window closes after the
+// box unless a newer run started while it was up.
+void RunDataCopy(kit::Window& ui, DataWindowRun& run, LONG number) {
   const DataWindowKind& kind = *run.kind;
   ui.Button("按钮1").SetEnabled(false);
   ControlProgress progress(ui.Label("透明标签2"), ui.ProgressBar("进度条1"), ui.Label("透明标签1"), &run.stop);
@@ -68,29 +79,37 @@ void RunDataCopy(kit::Window& ui, DataWindowRun& run) {
   ui.Button("按钮1").SetEnabled(true);
   kit::TraceLine(std::string(kind.traceName) + " finished");
   kit::MsgBox(kind.doneMessage);
+  if (InterlockedCompareExchange(&run.closer, kWindowClosing, number) != number) {
+    kit::TraceLine(std::string(kind.traceName) + " ending leaves the window to a newer run");
+    return;
+  }
   ui.Close();  // finds no window when the user closed it while the box was showing
 }
 
-DWORD RunWorker(LPVOID param, void (*run)(kit::Window&, DataWindowRun&)) {
+DWORD RunWorker(LPVOID param, void (*run)(kit::Window&, DataWindowRun&, LONG)) {
   GlobalsUse use;
   std::unique_ptr<WorkerArgs> args(static_cast<WorkerArgs*>(param));
-  run(*args->ui, *args->run);
+  run(*args->ui, *args->run, args->number);
   return 0;
 }
 
 // UI thread: the start button. The button is disabled here, before the worker exists, so a
-// window runs one copy at a time.
+// window runs one copy at a time; an earlier worker may still be showing its completion box.
 void StartRun(const std::shared_ptr<DataWindowRun>& run, LPTHREAD_START_ROUTINE entry) {
   std::shared_ptr<kit::Window> ui = run->ui.lock();
   if (!ui) return;
   kit::Button& start = ui->Button("按钮1");
   if (!start.Enabled()) return;
+  // An ending that has asked the window to close keeps it: the click changes nothing.
+  const LONG previous = run->starts;
+  const LONG number = previous + 1;
+  if (InterlockedCompareExchange(&run->closer, number, previous) != previous) return;
   start.SetEnabled(false);
   run->stop.Reset();
   volatile int& slot = *run->kind->threadHandle;
-  if (slot) CloseHandle(HandleOf(slot));  // the previous worker of this kind has ended
+  if (slot) CloseHandle(HandleOf(slot));  // its worker has ended, or is only showing its box
   slot = 0;
-  auto* args = new WorkerArgs{ui, run};
+  auto* args = new WorkerArgs{ui, run, number};
   DWORD id = 0;
   BeginGlobalsUse();
   HANDLE thread = CreateThread(nullptr, 0, entry, args, 0, &id);
@@ -98,8 +117,10 @@ void StartRun(const std::shared_ptr<DataWindowRun>& run, LPTHREAD_START_ROUTINE 
     EndGlobalsUse();
     delete args;
     start.SetEnabled(true);
+    InterlockedCompareExchange(&run->closer, previous, number);  // the earlier run keeps the window
     return;
   }
+  run->starts = number;
   run->workerId = id;
   slot = static_cast<int>(reinterpret_cast<intptr_t>(thread));
 }
@@ -146,8 +167,8 @@ const DataWindowKind kRestoreKind = {
 
 // The routines of the two windows.
 
-void BackupUserData(kit::Window& ui, DataWindowRun& run) { RunDataCopy(ui, run); }
-void RestoreUserData(kit::Window& ui, DataWindowRun& run) { RunDataCopy(ui, run); }
+void BackupUserData(kit::Window& ui, DataWindowRun& run, LONG number) { RunDataCopy(ui, run, number); }
+void RestoreUserData(kit::Window& ui, DataWindowRun& run, LONG number) { RunDataCopy(ui, run, number); }
 
 DWORD WINAPI DataBackupThreadEntry(LPVOID param) { return RunWorker(param, BackupUserData); }
 DWORD WINAPI DataRestoreThreadEntry(LPVOID param) { return RunWorker(param, RestoreUserData); }
