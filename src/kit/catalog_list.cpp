@@ -59,8 +59,18 @@ LRESULT CALLBACK CellButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int state = g_pressedButton == h ? 2 : g_hotButton == h ? 1 : 0;
         char text[256] = {};
         GetWindowTextA(h, text, sizeof text);
+        // Below the face lies the row, whose shade shows at the face's rounded corners.
+        HWND rowWindow = GetParent(h);
+        int row = static_cast<int>(GetWindowLongPtrA(rowWindow, GWLP_ID));
+        RECT rowRect;
+        GetClientRect(rowWindow, &rowRect);
+        POINT at = {0, 0};
+        MapWindowPoints(h, rowWindow, &at, 1);
         PaintInBands(dc, rc, [&](HDC buf) {
-          FillSolid(buf, rc, kPageColor);
+          int saved = SaveDC(buf);
+          OffsetViewportOrgEx(buf, -at.x, -at.y, nullptr);
+          list->PaintRow(buf, row, rowRect);
+          RestoreDC(buf, saved);
           DrawButtonFace(buf, rc, col.buttonSkin, state);
           DrawTextIn(buf, text, rc, col.color, UiFont(col.look.size, col.look.bold),
                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
