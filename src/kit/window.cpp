@@ -223,6 +223,11 @@ HWND Window::ParentFor(const Control& c) const {
   return static_cast<kit::Tab*>(t)->PagePanel(c.Page());
 }
 
+void Window::PageHidden(int page) {
+  for (auto& c : controls_)
+    if (c->Page() == page && c->Hwnd()) c->EndHover();
+}
+
 Control* Window::Find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;

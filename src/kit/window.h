@@ -110,6 +110,8 @@ class Window : public std::enable_shared_from_this<Window> {
   // earlier controls of the same parent that overlap it.
   void PaintBelow(const Control& c, HDC dc);
   HWND ParentFor(const Control& c) const;
+  // A page was put away: its controls lose their hot look (UI thread).
+  void PageHidden(int page);
   // Makes the windows of a page's controls, or of every page, if not made yet (UI thread).
   void RealizePage(int page);
   void RealizeAll();
