@@ -89,6 +89,13 @@ void Control::Changed() {
   if (!h || !PostMessageA(h, kUiMessage, 0, 0)) syncPending_ = false;
 }
 
+void Control::Place(const RECT& bounds) {
+  bounds_ = bounds;
+  if (hwnd_)
+    SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Control::Invalidate() {
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -133,6 +140,7 @@ void Control::PaintWindow(HDC target) {
   PaintInBands(target, rc, [&](HDC dc) {
     if (!Opaque()) owner_.PaintBelow(*this, dc);
     Paint(dc, rc);
+    owner_.PaintAbove(*this, dc);
   });
 }
 

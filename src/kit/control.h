@@ -88,6 +88,10 @@ class Control {
     return {text_, color_, enabled_};
   }
 
+  // Moves and sizes the control within its parent (UI thread). Only a frame following its
+  // resizable window is moved, and only the UI thread reads a frame's place.
+  void Place(const RECT& bounds);
+
   // Call after changing the model: applies now on the UI thread, else posts one sync.
   void Changed();
   void Invalidate();

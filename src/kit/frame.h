@@ -2,7 +2,8 @@
 // with the caption text and, in a window without system frame, the control buttons. Its buttons are child windows named
 // "<frame>.最小化" and "<frame>.关闭". Minimise minimises the window, then raises frame
 // button 1; close raises frame button 2, then closes the window as the user would.
-// Dragging the title area moves the window; a double-click raises frame event 0.
+// Dragging the title area moves the window; a double-click raises frame event 0. In a
+// resizable window the frame follows the window's size and its buttons its right edge.
 #pragma once
 #include <memory>
 #include <vector>
@@ -19,6 +20,8 @@ class Frame : public Control {
   static constexpr int kTitleHeight = 110;
   // Draws the frame (without its buttons) into dc at its own coordinates.
   void PaintFrame(HDC dc, const RECT& rc);
+  // Height of the title band: the artwork's, or the drawn band's.
+  int BandHeight() const;
 
  protected:
   HWND CreateHandle(HWND parent) override;
@@ -30,6 +33,8 @@ class Frame : public Control {
  private:
   friend class FrameButton;
   void ButtonClicked(int number);
+  // Place of control button `number` in a frame `width` pixels wide.
+  RECT ButtonPlace(int number, int width) const;
   std::vector<std::unique_ptr<Control>> buttons_;
 };
 
