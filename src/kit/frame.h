@@ -20,8 +20,6 @@ class Frame : public Control {
   static constexpr int kTitleHeight = 110;
   // Draws the frame (without its buttons) into dc at its own coordinates.
   void PaintFrame(HDC dc, const RECT& rc);
-  // Height of the title band: the artwork's, or the drawn band's.
-  int BandHeight() const;
 
  protected:
   HWND CreateHandle(HWND parent) override;
@@ -33,6 +31,8 @@ class Frame : public Control {
  private:
   friend class FrameButton;
   void ButtonClicked(int number);
+  // Height of the title band: the artwork's, or the drawn band's.
+  int BandHeight() const;
   // Place of control button `number` in a frame `width` pixels wide.
   RECT ButtonPlace(int number, int width) const;
   std::vector<std::unique_ptr<Control>> buttons_;

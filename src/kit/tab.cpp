@@ -51,7 +51,7 @@ void Tab::Sync() {
     HWND other = panels_[i - 1];
     if (i == page || !other || !(GetWindowLongA(other, GWL_STYLE) & WS_VISIBLE)) continue;
     ShowWindow(other, SW_HIDE);
-    // Its controls get no leave report once they cannot be seen.
+    // A page put away ends its controls' hover at once: a leave report may come late or never.
     Owner().PageHidden(i);
   }
   Control::Sync();
