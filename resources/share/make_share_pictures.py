@@ -21,7 +21,6 @@ SS = 4  # supersampling for smooth edges
 WHITE = (255, 255, 255)
 TEXT = (80, 80, 80)
 LINE = (228, 232, 236)
-BORDER = (190, 205, 220)
 BAND_TOP, BAND_BOTTOM = (72, 172, 234), (40, 138, 206)
 
 PANEL = (296, 198)
@@ -47,14 +46,16 @@ def save(img, name, **options):
 
 
 def frame():
-    """The panel's skin: a title band for the frame's buttons over a white body."""
-    w, h = PANEL
-    img = Image.new("RGB", PANEL, WHITE)
+    """The panel's skin: the title band for the frame's buttons, as wide as the panel.
+
+    The kit draws the white body and the border and continues the band's last column when
+    the panel is made wider."""
+    w = PANEL[0]
+    img = Image.new("RGB", (w, TITLE_H), WHITE)
     d = ImageDraw.Draw(img)
     for y in range(TITLE_H):
         t = y / (TITLE_H - 1)
         d.line((0, y, w, y), fill=tuple(int(a + (b - a) * t) for a, b in zip(BAND_TOP, BAND_BOTTOM)))
-    d.rectangle((0, 0, w - 1, h - 1), outline=BORDER)
     save(img, "share_frame.png", optimize=True)
 
 

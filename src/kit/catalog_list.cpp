@@ -19,6 +19,13 @@ CatalogList* ListOf(HWND h) { return reinterpret_cast<CatalogList*>(GetWindowLon
 
 HWND g_hotButton = nullptr, g_pressedButton = nullptr;
 
+void EndCellHover(HWND h) {
+  if (g_hotButton != h) return;
+  g_hotButton = nullptr;
+  CancelPointerLeave(h);
+  InvalidateRect(h, nullptr, FALSE);
+}
+
 LRESULT CALLBACK RowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   CatalogList* list = ListOf(h);
   switch (msg) {
@@ -59,8 +66,18 @@ LRESULT CALLBACK CellButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         int state = g_pressedButton == h ? 2 : g_hotButton == h ? 1 : 0;
         char text[256] = {};
         GetWindowTextA(h, text, sizeof text);
+        // Below the face lies the row, whose shade shows at the face's rounded corners.
+        HWND rowWindow = GetParent(h);
+        int row = static_cast<int>(GetWindowLongPtrA(rowWindow, GWLP_ID));
+        RECT rowRect;
+        GetClientRect(rowWindow, &rowRect);
+        POINT at = {0, 0};
+        MapWindowPoints(h, rowWindow, &at, 1);
         PaintInBands(dc, rc, [&](HDC buf) {
-          FillSolid(buf, rc, kPageColor);
+          int saved = SaveDC(buf);
+          OffsetViewportOrgEx(buf, -at.x, -at.y, nullptr);
+          list->PaintRow(buf, row, rowRect);
+          RestoreDC(buf, saved);
           DrawButtonFace(buf, rc, col.buttonSkin, state);
           DrawTextIn(buf, text, rc, col.color, UiFont(col.look.size, col.look.bold),
                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -73,17 +90,17 @@ LRESULT CALLBACK CellButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       SetCursor(LoadCursorA(nullptr, IDC_HAND));
       return TRUE;
     case WM_MOUSEMOVE:
-      if (g_hotButton != h) {
-        if (g_hotButton) InvalidateRect(g_hotButton, nullptr, FALSE);
+      // Hot only while the pointer's leave will be reported (see TrackPointerLeave).
+      if (!TrackPointerLeave(h)) {
+        EndCellHover(h);
+      } else if (g_hotButton != h) {
+        if (g_hotButton) EndCellHover(g_hotButton);
         g_hotButton = h;
-        TRACKMOUSEEVENT t = {sizeof t, TME_LEAVE, h, 0};
-        TrackMouseEvent(&t);
         InvalidateRect(h, nullptr, FALSE);
       }
       return 0;
     case WM_MOUSELEAVE:
-      if (g_hotButton == h) g_hotButton = nullptr;
-      InvalidateRect(h, nullptr, FALSE);
+      EndCellHover(h);
       return 0;
     case WM_LBUTTONDOWN:
       g_pressedButton = h;
@@ -98,6 +115,7 @@ LRESULT CALLBACK CellButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       RECT rc;
       GetClientRect(h, &rc);
       POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      EndCellHover(h);  // a click ends the hover
       if (was && list && PtInRect(&rc, pt))
         list->RowButtonClicked(static_cast<int>(GetWindowLongPtrA(GetParent(h), GWLP_ID)), column);
       return 0;
@@ -276,6 +294,11 @@ void CatalogList::Activate() {
   Focus();
   HWND h = Hwnd();
   if (h) PostMessageA(GetAncestor(h, GA_ROOT), WM_NULL, 0, 0);
+}
+
+void CatalogList::EndHover() {
+  if (g_hotButton && IsChild(Hwnd(), g_hotButton)) EndCellHover(g_hotButton);
+  Control::EndHover();
 }
 
 void CatalogList::RowButtonClicked(int row, int column) { Owner().RaiseCellButton(*this, row, column); }

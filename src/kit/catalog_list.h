@@ -69,6 +69,7 @@ class CatalogList : public Control {
   bool Opaque() const override { return true; }
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   void Sync() override;
+  void EndHover() override;
   intptr_t ValueLocked() const override { return static_cast<intptr_t>(rows_.size()); }
 
  private:

@@ -89,6 +89,13 @@ void Control::Changed() {
   if (!h || !PostMessageA(h, kUiMessage, 0, 0)) syncPending_ = false;
 }
 
+void Control::Place(const RECT& bounds) {
+  bounds_ = bounds;
+  if (hwnd_)
+    SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Control::Invalidate() {
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -133,6 +140,7 @@ void Control::PaintWindow(HDC target) {
   PaintInBands(target, rc, [&](HDC dc) {
     if (!Opaque()) owner_.PaintBelow(*this, dc);
     Paint(dc, rc);
+    owner_.PaintAbove(*this, dc);
   });
 }
 
@@ -175,18 +183,22 @@ LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       if (owner_.SizingEdge(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return HTTRANSPARENT;
       break;
     case WM_MOUSEMOVE:
-      if (!tracking_) {
-        TRACKMOUSEEVENT t = {sizeof t, TME_LEAVE, hwnd_, 0};
-        tracking_ = TrackMouseEvent(&t) != FALSE;
-        hot_ = true;
-        InvalidateRect(hwnd_, nullptr, FALSE);
+      // Asked again on every move: another window's request may have taken the report over.
+      if (TrackPointerLeave(hwnd_)) {
+        if (!hot_) {
+          hot_ = true;
+          InvalidateRect(hwnd_, nullptr, FALSE);
+        }
+      } else {
+        EndHover();
       }
       return 0;
     case WM_MOUSELEAVE:
-      tracking_ = false;
-      hot_ = false;
-      InvalidateRect(hwnd_, nullptr, FALSE);
+      EndHover();
       return 0;
+    case WM_SHOWWINDOW:
+      if (!wp) EndHover();
+      break;
     case WM_LBUTTONDOWN:
       if (!Enabled()) return 0;
       pressed_ = true;
@@ -201,6 +213,8 @@ LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       RECT rc;
       GetClientRect(hwnd_, &rc);
       POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      // A click ends the hover: what it opens or shows next starts without a stale hot look.
+      EndHover();
       if (was && PtInRect(&rc, pt) && Enabled()) OnClicked();
       return 0;
     }
@@ -233,6 +247,32 @@ LRESULT Control::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+void Control::EndHover() {
+  if (!hot_) return;
+  hot_ = false;
+  CancelPointerLeave(hwnd_);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+namespace {
+bool TracksLeaveOf(HWND h) {
+  TRACKMOUSEEVENT q = {sizeof q, TME_QUERY, nullptr, 0};
+  return TrackMouseEvent(&q) && q.hwndTrack == h && (q.dwFlags & TME_LEAVE);
+}
+}  // namespace
+
+bool TrackPointerLeave(HWND h) {
+  if (TracksLeaveOf(h)) return true;
+  TRACKMOUSEEVENT t = {sizeof t, TME_LEAVE, h, 0};
+  return TrackMouseEvent(&t) && TracksLeaveOf(h);
+}
+
+void CancelPointerLeave(HWND h) {
+  if (!TracksLeaveOf(h)) return;
+  TRACKMOUSEEVENT t = {sizeof t, TME_LEAVE | TME_CANCEL, h, 0};
+  TrackMouseEvent(&t);
 }
 
 LRESULT CALLBACK ControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

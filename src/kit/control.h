@@ -73,6 +73,9 @@ class Control {
   virtual void Sync();
   // The value published as kValueProp; under mu_.
   virtual intptr_t ValueLocked() const { return 0; }
+  // Ends the hot look (UI thread): the pointer left, the control was clicked, hidden, or its
+  // page was put away. Kinds with hot parts of their own extend it and call the base.
+  virtual void EndHover();
 
   // What a painted control shows, read together under the lock.
   struct TextState {
@@ -84,6 +87,10 @@ class Control {
     std::lock_guard<std::mutex> lock(mu_);
     return {text_, color_, enabled_};
   }
+
+  // Moves and sizes the control within its parent (UI thread). Only a frame following its
+  // resizable window is moved, and only the UI thread reads a frame's place.
+  void Place(const RECT& bounds);
 
   // Call after changing the model: applies now on the UI thread, else posts one sync.
   void Changed();
@@ -114,8 +121,16 @@ class Control {
   int fontSize_;
   unsigned flags_;
   std::atomic<bool> syncPending_{false};
-  bool hot_ = false, pressed_ = false, tracking_ = false;
+  bool hot_ = false, pressed_ = false;
 };
+
+// Asks the system to report the pointer's leaving `h` (WM_MOUSELEAVE) and says whether it now
+// does. Wine accepts a request made while the pointer is elsewhere (a mouse move that came as
+// a posted message) and then never reports a leave; Windows posts the leave at once. A hot
+// look is shown only while this holds, or it could stay for good.
+bool TrackPointerLeave(HWND h);
+// Stops the report asked for above, if `h` has it.
+void CancelPointerLeave(HWND h);
 
 // The window procedure of every kit control window.
 LRESULT CALLBACK ControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,5 +1,7 @@
 #include "kit/frame.h"
 
+#include <algorithm>
+
 #include "kit/artwork.h"
 #include "kit/control_name.h"
 #include "kit/draw.h"
@@ -11,6 +13,7 @@ namespace kit {
 class FrameButton : public Control {
  public:
   FrameButton(Frame& frame, const ControlDesc& d, int number) : Control(frame.Owner(), d), frame_(frame), number_(number) {}
+  int Number() const { return number_; }
 
  protected:
   bool Opaque() const override { return true; }
@@ -49,18 +52,35 @@ class FrameButton : public Control {
 Frame::Frame(Window& owner, const ControlDesc& desc) : Control(owner, desc) {}
 Frame::~Frame() = default;
 
+int Frame::BandHeight() const {
+  auto art = Skin().empty() ? nullptr : Artwork(Skin());
+  if (art && !art->frames.empty()) return art->Height();
+  int band = Text().empty() ? 0 : Look().size + 12;
+  return !Plain() && band < 32 ? 32 : band;
+}
+
+RECT Frame::ButtonPlace(int number, int width) const {
+  // At the right end of the title band and inside it, however low the band is.
+  int band = BandHeight();
+  int height = std::min(26, std::max(band - 4, 0));
+  int top = std::min(6, (band - height) / 2);
+  int left = width - (number == 1 ? 78 : 42);
+  return RECT{left, top, left + 34, top + height};
+}
+
 HWND Frame::CreateHandle(HWND parent) {
   HWND h = Control::CreateHandle(parent);
   if (!h) return nullptr;
   if (Plain()) return h;  // a window with a system frame has its own control buttons
   int w = Bounds().right - Bounds().left;
-  struct ButtonPlace {
+  struct Button {
     const char* suffix;
-    int number, left;
-  } places[] = {{".最小化", 1, w - 78}, {".关闭", 2, w - 42}};
-  for (const ButtonPlace& s : places) {
+    int number;
+  } buttons[] = {{".最小化", 1}, {".关闭", 2}};
+  for (const Button& s : buttons) {
     std::string name = Name() + s.suffix;
-    ControlDesc d{name.c_str(), Kind::Button, 0, s.left, 6, 34, 26, ""};
+    RECT r = ButtonPlace(s.number, w);
+    ControlDesc d{name.c_str(), Kind::Button, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, ""};
     auto b = std::make_unique<FrameButton>(*this, d, s.number);
     HWND bh = b->CreateHandle(h);
     if (bh) {
@@ -78,8 +98,13 @@ void Frame::PaintFrame(HDC dc, const RECT& rc) {
   TextLook look = Look();
   if (art && !art->frames.empty()) {
     // The artwork is the title band; below it the frame is white, with the window's border.
+    // A frame wider than the artwork (a window made larger) continues the band with the
+    // artwork's last column.
     FillSolid(dc, rc, kPageColor);
-    art->frames[0]->Draw(dc, 0, 0, art->Width(), art->Height());
+    const Image& band = *art->frames[0];
+    band.Draw(dc, 0, 0, band.Width(), band.Height());
+    if (rc.right > band.Width())
+      band.Draw(dc, band.Width(), 0, rc.right - band.Width(), band.Height(), band.Width() - 1, 0, 1, band.Height());
     // Left, top and right only: the frame's bottom edge lies inside the window.
     RECT edge = {rc.left, rc.top, rc.right, rc.bottom + 1};
     if (!Plain()) DrawBorder(dc, edge);
@@ -111,6 +136,12 @@ void Frame::ButtonClicked(int number) {
 
 bool Frame::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   result = 0;
+  if (msg == WM_SIZE) {
+    // The buttons stay at the band's right end.
+    for (auto& b : buttons_)
+      if (b->Hwnd()) b->Place(ButtonPlace(static_cast<FrameButton&>(*b).Number(), LOWORD(lp)));
+    return false;
+  }
   if (msg == WM_LBUTTONDOWN && !Plain() && HIWORD(lp) < kTitleHeight) {
     // Dragging the title area moves the window.
     ReleaseCapture();

@@ -2,7 +2,8 @@
 // with the caption text and, in a window without system frame, the control buttons. Its buttons are child windows named
 // "<frame>.最小化" and "<frame>.关闭". Minimise minimises the window, then raises frame
 // button 1; close raises frame button 2, then closes the window as the user would.
-// Dragging the title area moves the window; a double-click raises frame event 0.
+// Dragging the title area moves the window; a double-click raises frame event 0. In a
+// resizable window the frame follows the window's size and its buttons its right edge.
 #pragma once
 #include <memory>
 #include <vector>
@@ -30,6 +31,10 @@ class Frame : public Control {
  private:
   friend class FrameButton;
   void ButtonClicked(int number);
+  // Height of the title band: the artwork's, or the drawn band's.
+  int BandHeight() const;
+  // Place of control button `number` in a frame `width` pixels wide.
+  RECT ButtonPlace(int number, int width) const;
   std::vector<std::unique_ptr<Control>> buttons_;
 };
 

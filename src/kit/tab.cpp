@@ -47,8 +47,13 @@ void Tab::Sync() {
   int page = CurrentPage();
   Owner().RealizePage(page);
   if (HWND p = PagePanel(page)) SetWindowPos(p, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-  for (int i = 1; i <= static_cast<int>(panels_.size()); ++i)
-    if (i != page && panels_[i - 1]) ShowWindow(panels_[i - 1], SW_HIDE);
+  for (int i = 1; i <= static_cast<int>(panels_.size()); ++i) {
+    HWND other = panels_[i - 1];
+    if (i == page || !other || !(GetWindowLongA(other, GWL_STYLE) & WS_VISIBLE)) continue;
+    ShowWindow(other, SW_HIDE);
+    // A page put away ends its controls' hover at once: a leave report may come late or never.
+    Owner().PageHidden(i);
+  }
   Control::Sync();
 }
 

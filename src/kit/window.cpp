@@ -223,6 +223,11 @@ HWND Window::ParentFor(const Control& c) const {
   return static_cast<kit::Tab*>(t)->PagePanel(c.Page());
 }
 
+void Window::PageHidden(int page) {
+  for (auto& c : controls_)
+    if (c->Page() == page && c->Hwnd()) c->EndHover();
+}
+
 Control* Window::Find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
@@ -455,6 +460,30 @@ void Window::PaintBelow(const Control& c, HDC dc) {
   }
 }
 
+void Window::PaintAbove(const Control& c, HDC dc) {
+  if (!SkinnedResizable() || !c.Hwnd()) return;
+  POINT at = {0, 0};
+  MapWindowPoints(c.Hwnd(), hwnd_, &at, 1);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  OffsetRect(&client, -at.x, -at.y);
+  DrawBorder(dc, client);
+}
+
+// A resizable window's frames keep their distances to its right and bottom edges (the title
+// band and its buttons follow the width); the other controls keep their places. Everything is
+// painted again: the border, the band's end and the buttons moved.
+void Window::FollowSize(int width, int height) {
+  for (size_t i = 0; i < controls_.size() && i < desc_.controls.size(); ++i) {
+    Control& c = *controls_[i];
+    if (c.GetKind() != Kind::Frame || c.Page() != 0 || !c.Hwnd()) continue;
+    const ControlDesc& d = desc_.controls[i];
+    int right = width - (desc_.width - d.left - d.width), bottom = height - (desc_.height - d.top - d.height);
+    c.Place(RECT{d.left, d.top, right > d.left ? right : d.left, bottom > d.top ? bottom : d.top});
+  }
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 Window* Window::FromHandle(HWND top) {
   char cls[64] = {};
   if (!top || !GetClassNameA(top, cls, sizeof cls) || lstrcmpA(cls, kWindowClass) != 0) return nullptr;
@@ -476,6 +505,9 @@ LRESULT Window::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_NCHITTEST:
       if (int edge = SizingEdge(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return edge;
+      break;
+    case WM_SIZE:
+      if (SkinnedResizable() && wp != SIZE_MINIMIZED) FollowSize(LOWORD(lp), HIWORD(lp));
       break;
     case WM_ERASEBKGND:
       return 1;

@@ -109,7 +109,12 @@ class Window : public std::enable_shared_from_this<Window> {
   // Draws, into dc (in c's coordinates), what lies below c: its parent's background and the
   // earlier controls of the same parent that overlap it.
   void PaintBelow(const Control& c, HDC dc);
+  // Draws, into dc (in c's coordinates), what lies above c: the border of a resizable skinned
+  // window, which a control reaching past a smaller window's edge must not hide.
+  void PaintAbove(const Control& c, HDC dc);
   HWND ParentFor(const Control& c) const;
+  // A page was put away: its controls lose their hot look (UI thread).
+  void PageHidden(int page);
   // Makes the windows of a page's controls, or of every page, if not made yet (UI thread).
   void RealizePage(int page);
   void RealizeAll();
@@ -126,6 +131,7 @@ class Window : public std::enable_shared_from_this<Window> {
   void PaintBackground(HDC dc, int page, POINT origin);
   bool Build();
   bool SkinnedResizable() const { return desc_.resizable && desc_.style == WindowStyle::Skinned; }
+  void FollowSize(int width, int height);
   void ReleaseModal();
 
   WindowDesc desc_;

@@ -1,5 +1,5 @@
 // The share panel in the real program: opened from the footer, closed with Esc and with its
-// close button, opened again with the same pictures.
+// close button, opened again with the same pictures; painted whole when resized.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -129,6 +129,103 @@ TEST(SharePanel, FooterLinkOpensItEscClosesItAndItOpensAgainAlike) {
 
   std::string lines = testing_paths::ReadFileBytes(trace);
   EXPECT_EQ(lines.find("OpenUrl"), lines.rfind("OpenUrl")) << "one release, one address: " << lines;
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(app.WaitExit(15000));
+}
+
+// Dragging the panel's corner to a larger and then to a smaller size, through the sizes in
+// between: at each size the panel is painted whole. Its border runs round the edge, above the
+// pictures that a smaller panel cuts; its title band (26 rows) runs the whole width, with both
+// buttons inside it at its right end; the rest outside the pictures is white, with no line
+// left from an earlier size. The pictures keep their places and sizes.
+TEST(SharePanel, ResizedPanelIsPaintedWhole) {
+  const uint32_t kBorder = 0xBECDDC, kWhite = 0xFFFFFF;  // RGB 190,205,220 and white
+  const int kBand = 26;
+  e2e::AppDriver app;
+  ASSERT_TRUE(app.Start(testing_paths::BinDir() + "\\Tolvrik.exe", e2e::OfflineEnv()));
+  HWND main = app.WaitForWindow(kCaption);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, 15000));
+  e2e::Click(e2e::FindControl(main, "标签EX37"));
+  HWND panel = WaitForPanel(app);
+  ASSERT_NE(panel, nullptr);
+  SettledLook(panel);
+
+  struct Case {
+    const char* what;
+    SIZE steps[3];  // the last is where the drag ends
+  } cases[] = {
+      {"as designed", {{296, 198}, {296, 198}, {296, 198}}},
+      {"larger", {{331, 233}, {367, 262}, {400, 300}}},
+      {"smaller", {{352, 240}, {281, 187}, {250, 150}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const SIZE& s : c.steps) {
+      SetWindowPos(panel, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Sleep(60);
+    }
+    RECT pr;
+    GetWindowRect(panel, &pr);
+    const int w = pr.right - pr.left, h = pr.bottom - pr.top;
+    ASSERT_EQ(w, c.steps[2].cx);
+    ASSERT_EQ(h, c.steps[2].cy);
+    std::vector<uint32_t> px = SettledLook(panel);
+    auto local = [&](HWND child) {
+      RECT r;
+      GetWindowRect(child, &r);
+      OffsetRect(&r, -pr.left, -pr.top);
+      return r;
+    };
+    std::vector<RECT> pictures, buttons;
+    for (const Picture& p : kPictures) {
+      RECT r = local(e2e::FindControl(panel, p.name));
+      pictures.push_back(r);
+    }
+    RECT microblog = local(e2e::FindControl(panel, "图片框1"));
+    EXPECT_EQ(microblog.left, 160);
+    EXPECT_EQ(microblog.top, 26);
+    EXPECT_EQ(microblog.right - microblog.left, 66);
+    for (const char* name : {"窗口EX1.最小化", "窗口EX1.关闭"}) {
+      SCOPED_TRACE(name);
+      HWND button = e2e::FindControl(panel, name);
+      ASSERT_NE(button, nullptr);
+      RECT b = local(button);
+      buttons.push_back(b);
+      EXPECT_TRUE(IsWindowVisible(button));
+      EXPECT_GE(b.top, 1) << "below the border";
+      EXPECT_LE(b.bottom, kBand) << "inside the title band";
+      EXPECT_GE(b.left, 1);
+      EXPECT_LE(b.right, w - 1) << "inside the right border";
+      EXPECT_GT(b.right, w - 60) << "at the band's right end";
+    }
+    EXPECT_NE(px[13 * w + 1], kWhite) << "no title band";
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        POINT p = {x, y};
+        auto inside = [&](const std::vector<RECT>& rects) {
+          for (const RECT& r : rects)
+            if (PtInRect(&r, p)) return true;
+          return false;
+        };
+        uint32_t want;
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+          want = kBorder;
+        else if (inside(pictures) || inside(buttons))
+          continue;
+        else if (y < kBand)
+          want = px[y * w + 1];  // the band's colour of that row, at its left end
+        else
+          want = kWhite;
+        if (px[y * w + x] != want && ++wrong <= 5)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << px[y * w + x] << " instead of " << want;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels painted wrong";
+  }
+  PostMessageA(panel, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(panel); }, 5000));
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(app.WaitExit(15000));
 }

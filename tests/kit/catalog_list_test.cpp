@@ -231,3 +231,45 @@ TEST(CatalogList, ColumnsPlaceButtonCellsAndSizePictureCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour shown at a point of a window's client area.
+COLORREF ShownAt(HWND h, int x, int y) {
+  HDC dc = GetDC(h);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(h, dc);
+  return c;
+}
+
+// A drawn button face has rounded top corners: there the row itself shows, white on odd rows
+// and shaded on even ones, never a box of another colour around the face.
+TEST(CatalogList, ButtonCellCornersShowTheirRowsBackground) {
+  auto w = MakeList();
+  Fill(w->CatalogList("超级列表框EX1"), 2);
+  w->Show();
+  Pump();
+  UpdateWindow(w->Hwnd());
+  struct Case {
+    int row;
+    COLORREF background;
+  } cases[] = {{1, RGB(255, 255, 255)}, {2, RGB(248, 250, 252)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    HWND row = Named(w->Hwnd(), "超级列表框EX1." + std::to_string(c.row));
+    HWND cell = Named(w->Hwnd(), "超级列表框EX1." + std::to_string(c.row) + ".4");
+    ASSERT_TRUE(row && cell);
+    RECT r;
+    GetClientRect(cell, &r);
+    POINT at = {0, 0};
+    MapWindowPoints(cell, row, &at, 1);
+    EXPECT_EQ(ShownAt(row, at.x - 2, at.y), c.background) << "the row beside the cell";
+    const POINT corners[] = {{0, 0}, {r.right - 1, 0}};
+    for (const POINT& p : corners)
+      EXPECT_EQ(ShownAt(cell, p.x, p.y), c.background) << "corner " << p.x << "," << p.y;
+  }
+  w->Destroy();
+  Pump();
+}
+
+}  // namespace

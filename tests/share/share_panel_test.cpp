@@ -116,8 +116,8 @@ TEST_F(SharePanel, TitleGoesOutInGbkAndTheSiteUnencoded) {
 
 const std::string kServicePictures[] = {"图片框1", "图片框2", "图片框3", "图片框4"};
 
-// Every picture of the panel is one of our files, listed in the resources, of its box's size;
-// the four service pictures are JPEG.
+// Every picture of the panel is one of our files, listed in the resources, of its box's size
+// (the frame's: the title band); the four service pictures are JPEG.
 TEST_F(SharePanel, PicturesAreListedAndFitTheirBoxes) {
   std::string folder = testing_paths::SourceDir() + "\\resources\\share\\";
   std::string rc = testing_paths::ReadFileBytes(folder + "share.rc");
@@ -139,7 +139,8 @@ TEST_F(SharePanel, PicturesAreListedAndFitTheirBoxes) {
     auto picture = kit::DecodePicture(bytes);
     ASSERT_TRUE(picture) << file;
     EXPECT_EQ(picture->Width(), d.width);
-    EXPECT_EQ(picture->Height(), d.height);
+    // The frame's picture is its title band, above the pictures at top 26.
+    EXPECT_EQ(picture->Height(), d.kind == kit::Kind::Frame ? 26 : d.height);
   }
   EXPECT_EQ(pictures, 4);
 }
