@@ -1,7 +1,7 @@
 # Script mode: makes a delay-load import library for one system DLL from the toolchain's
-# own import library, offering only the functions that Windows XP SP3 has: a delay-loaded
-# DLL leaves no import table for the import check to read, so a newer function must fail
-# to link instead.
+# own import library, offering only the functions that the list of allowed system imports
+# (scripts/system-imports.txt) allows: a delay-loaded DLL leaves no import table for the
+# import check to read, so anything else must fail to link instead.
 #   cmake -DNM=... -DDLLTOOL=... -DOBJCOPY=... -DSYSLIB=libX.a -DDLL=x.dll -DSTRIP_UNDERSCORE=ON|OFF
 #         -DCHECK_IMPORTS=scripts/check-imports -DARCH=i686|x86_64 -DOUT=libdelay_x.a -P
 execute_process(COMMAND ${NM} -g ${SYSLIB} OUTPUT_VARIABLE syms ERROR_QUIET RESULT_VARIABLE rc)
@@ -22,7 +22,7 @@ file(WRITE ${OUT}.all.def "${def}")
 execute_process(COMMAND python3 ${CHECK_IMPORTS} --arch ${ARCH} --filter-def ${OUT}.all.def ${OUT}.def
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "filtering ${DLL}'s exports to those of Windows XP failed")
+  message(FATAL_ERROR "filtering ${DLL}'s exports to those the import list allows failed")
 endif()
 set(kill)
 if(STRIP_UNDERSCORE)
