@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "kit/control_name.h"
 #include "kit/kit.h"
+#include "support/app_driver.h"
 
 namespace {
 using kit::Kind;
@@ -30,23 +30,7 @@ std::string Text(HWND h) {
   return buf;
 }
 
-struct Find {
-  std::string name;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindProc(HWND h, LPARAM l) {
-  auto* f = reinterpret_cast<Find*>(l);
-  if (kit::GetControlName(h) != f->name) return TRUE;
-  f->found = h;
-  return FALSE;
-}
-
-HWND Named(HWND top, const std::string& name) {
-  Find f{name};
-  EnumChildWindows(top, FindProc, reinterpret_cast<LPARAM>(&f));
-  return f.found;
-}
+HWND Named(HWND top, const std::string& name) { return e2e::FindControl(top, name); }
 
 void Fill(kit::CatalogList& list, int rows) {
   for (int i = 1; i <= rows; ++i) {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "kit/control_name.h"
 #include "kit/framework.h"
 #include "kit/kit.h"
+#include "support/app_driver.h"
 
 namespace {
 using kit::Kind;
@@ -38,21 +38,7 @@ void PumpFor(int ms) {
   WaitFor([] { return false; }, ms);
 }
 
-struct Find {
-  std::string name;
-  HWND found = nullptr;
-};
-BOOL CALLBACK FindProc(HWND h, LPARAM l) {
-  auto* f = reinterpret_cast<Find*>(l);
-  if (kit::GetControlName(h) != f->name) return TRUE;
-  f->found = h;
-  return FALSE;
-}
-HWND Named(HWND top, const std::string& name) {
-  Find f{name};
-  EnumChildWindows(top, FindProc, reinterpret_cast<LPARAM>(&f));
-  return f.found;
-}
+HWND Named(HWND top, const std::string& name) { return e2e::FindControl(top, name); }
 
 // A point of the face beside its caption, as shown on the screen.
 COLORREF Shown(HWND h) {
