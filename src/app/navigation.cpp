@@ -1,6 +1,7 @@
 // Navigation between pages, the tools tiles, the web-site actions, the tray and the exits.
 #include <windows.h>
 
+#include "app/carried_components.h"
 #include "app/checks/check_rows.h"
 #include "app/globals.h"
 #include "app/handlers.h"
@@ -21,6 +22,19 @@ kit::PopupMenu& TrayMenu() {
     return m;
   }();
   return menu;
+}
+
+// The exit's engine calls load C:\qrx\xldl.dll when the engine never started, so they wait
+// for start-up's writing of it: briefly, and without dispatching messages, since the window
+// is being destroyed or the process is about to end. A library still being written after
+// that was never started by this run (the engine's start waits for the writing), so there is
+// nothing to stop and it is left alone.
+constexpr DWORD kExtractionExitWaitMs = 1000;
+
+bool EngineCallableAtExit() {
+  if (CarriedComponentsWrittenWithin(kExtractionExitWaitMs)) return true;
+  kit::TraceLine("EngineLeft: the carried files are still being written");
+  return false;
 }
 }  // namespace
 
@@ -82,14 +96,16 @@ void OnMainWindowDestroyed() {
   // message loop sees its end and the exit finds the workers gone.
   BeginProgramEnd();
   MainTray().Remove();
-  Engine->UnInit();
+  if (EngineCallableAtExit()) Engine->UnInit();
   PostQuitMessage(0);
 }
 
 void OnTrayMenuExit() {
   kit::TraceLine("Exit");
-  if (Engine->StopTask(DownloadTaskHandle) == 0) Engine->ForceStopTask(DownloadTaskHandle);
-  Engine->UnInit();
+  if (EngineCallableAtExit()) {
+    if (Engine->StopTask(DownloadTaskHandle) == 0) Engine->ForceStopTask(DownloadTaskHandle);
+    Engine->UnInit();
+  }
   int pid = FindProcessIdByName("MiniThunderPlatform.exe", false);
   if (pid) {
     bool ended = TerminateProcessById(pid);

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/carried_components.h"
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "download/xl_library.h"
 #include "kit/kit.h"
 #include "recording_library.h"
 #include "support/app_driver.h"
@@ -72,13 +78,45 @@ TEST_F(MainWindowInProcess, CatalogListHasItsFourColumns) {
   EXPECT_EQ(list.Column(4).buttonSkin, ui.Button("按钮EX2").Skin()) << "the cells wear 按钮EX2's skin";
 }
 
-// Runs last in this suite: the window is gone afterwards.
-TEST_F(MainWindowInProcess, DestroyingTheWindowRemovesTheTrayIconAndStopsOnlyTheEngine) {
+HANDLE g_extractionHeld = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+HANDLE g_extractionGoesOn = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+std::atomic<bool> g_extractionReleased{false};
+std::atomic<int> g_lookupsBeforeRelease{0};
+
+// Start-up's extraction worker, held before it writes anything until the test lets it go.
+void HoldExtraction() {
+  SetEvent(g_extractionHeld);
+  WaitForSingleObject(g_extractionGoesOn, 10000);
+}
+
+// The recording library, noting any lookup (a load of the real library) before the release.
+void* ResolveNotingEarlyLookups(const char* name) {
+  if (!g_extractionReleased) ++g_lookupsBeforeRelease;
+  return recording::Resolve(name);
+}
+
+// Runs last in this suite: the window is gone afterwards. The window goes in the first
+// moments after start, while the carried files are still being written.
+TEST_F(MainWindowInProcess, DestroyingTheWindowRemovesTheTrayIconAndStopsOnlyTheEngineOnceTheFilesAreWritten) {
+  ASSERT_TRUE(CarriedComponentsWrittenWithin(10000)) << "the window's own extraction has ended";
+  xl::SetResolverForTesting(ResolveNotingEarlyLookups);
+  SetCarriedExtractionHookForTests(HoldExtraction);
+  StartCarriedComponentsExtraction();
+  std::thread release([] {
+    WaitForSingleObject(g_extractionHeld, 10000);
+    Sleep(300);
+    g_extractionReleased = true;
+    SetEvent(g_extractionGoesOn);
+  });
   DownloadTaskHandle = 7;  // even with a task, nothing stops it on this path
   recording::Calls().clear();
   DestroyWindow(MainWindowHandle());
+  release.join();
+  SetCarriedExtractionHookForTests(nullptr);
+
   EXPECT_FALSE(MainTray().Added());
   EXPECT_EQ(recording::Calls(), std::vector<std::string>{"XL_UnInit"});
+  EXPECT_EQ(g_lookupsBeforeRelease, 0) << "the library was loaded while its file was being written";
   MSG m;
   EXPECT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the message loop is told to end";
 }
@@ -119,6 +157,50 @@ TEST(TrayMenuExit, StopsTheTaskForcingItOnlyWhenTheStopFails) {
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(lines.back(), "FreeGlobals") << "the clean-up runs once, at the end";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "FreeGlobals"), 1);
+  }
+}
+
+// "退出程序" in the first moments after start: the extraction worker is held before it writes.
+// The library is touched only once the carried files are written; a writing that outlasts the
+// exit's wait (1000 ms) leaves the library alone, and the exit still ends the program.
+TEST(TrayMenuExit, TouchesTheLibraryOnlyOnceTheCarriedFilesAreWritten) {
+  struct Case {
+    int holdMs;
+    std::vector<std::string> calls;
+    bool written;  // the extraction ended before the exit did
+  } cases[] = {
+      {300, {"XL_StopTask 7", "XL_UnInit"}, true},
+      {4000, {}, false},
+  };
+  std::string dir = testing_paths::ScratchDir("tray_menu_exit_held");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("held " + std::to_string(c.holdMs) + " ms");
+    std::string trace = dir + "\\trace" + std::to_string(c.holdMs) + ".txt";
+    e2e::AppDriver child;
+    ASSERT_TRUE(child.Start(testing_paths::BinDir() + "\\exit_child.exe", {{"TOLVRIK_TRACE_FILE", trace}},
+                            "1 7 " + std::to_string(c.holdMs)));
+    DWORD code = 99;
+    ASSERT_TRUE(child.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    std::vector<std::string> calls, lines = Lines(trace);
+    for (const std::string& l : lines)
+      if (l.rfind("XL_", 0) == 0) calls.push_back(l);
+    EXPECT_EQ(calls, c.calls);
+    // The first line that starts with `prefix`, counted from 0; the line count when none does.
+    auto at = [&lines](const std::string& prefix) {
+      return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
+             lines.begin();
+    };
+    const auto none = static_cast<std::ptrdiff_t>(lines.size());
+    if (c.written) {
+      EXPECT_LT(at("ExtractionReleased"), at("XL_")) << "the library was loaded while its file was being written";
+      EXPECT_LT(at("CarriedComponentsWritten "), at("XL_"));
+    } else {
+      EXPECT_EQ(at("ExtractionReleased"), none) << "the exit waited for the whole hold";
+      EXPECT_NE(at("EngineLeft: the carried files are still being written"), none);
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "FreeGlobals");
   }
 }
 

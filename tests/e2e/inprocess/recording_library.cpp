@@ -44,6 +44,7 @@ void* OtherFor(const char* name, std::integer_sequence<int, N...>) {
   ((std::strcmp(name, kOthers[N]) == 0 ? (found = reinterpret_cast<void*>(&Other<N>)) : nullptr), ...);
   return found;
 }
+}  // namespace
 
 void* Resolve(const char* name) {
   if (std::strcmp(name, "XL_StopTask") == 0) return reinterpret_cast<void*>(&StopTask);
@@ -51,7 +52,6 @@ void* Resolve(const char* name) {
   if (std::strcmp(name, "XL_UnInit") == 0) return reinterpret_cast<void*>(&UnInit);
   return OtherFor(name, std::make_integer_sequence<int, sizeof kOthers / sizeof kOthers[0]>());
 }
-}  // namespace
 
 std::vector<std::string>& Calls() {
   static std::vector<std::string> calls;

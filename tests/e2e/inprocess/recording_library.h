@@ -7,6 +7,8 @@
 namespace recording {
 
 void Install(int stopTaskResult);
+// The stand-in's function of that name (what Install makes the library's lookups return).
+void* Resolve(const char* name);
 std::vector<std::string>& Calls();
 
 }  // namespace recording
