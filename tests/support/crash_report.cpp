@@ -6,8 +6,11 @@
 // on the stack (module+offset, with the nearest symbol), and ends the process with the
 // exception code. So a crash under test fails that test at once, with the fault in its
 // output, instead of waiting for a debugger until the test's time-out.
+//   crash_report.exe --hung <program.exe>
+// prints every thread of the running processes of that name, for a program out of time.
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -178,24 +181,12 @@ const char* ExceptionName(DWORD code) {
   }
 }
 
-void Report(const DEBUG_EVENT& ev) {
-  const EXCEPTION_RECORD& rec = ev.u.Exception.ExceptionRecord;
-  ULONG_PTR at = reinterpret_cast<ULONG_PTR>(rec.ExceptionAddress);
-  std::string self = Describe(at);
-  char image[MAX_PATH] = "?";
-  GetModuleFileNameExA(g_process, nullptr, image, sizeof image);
-  Say("crash_report: unhandled %s 0x%08lX in process %lu (%s), thread %lu, at %p %s\n", ExceptionName(rec.ExceptionCode),
-      static_cast<unsigned long>(rec.ExceptionCode), static_cast<unsigned long>(ev.dwProcessId), image,
-      static_cast<unsigned long>(ev.dwThreadId), rec.ExceptionAddress, self.c_str());
-  if (rec.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && rec.NumberParameters >= 2) {
-    ULONG_PTR kind = rec.ExceptionInformation[0];
-    Say("crash_report:   %s access to %p\n", kind == 1 ? "write" : kind == 8 ? "execute" : "read",
-        reinterpret_cast<void*>(rec.ExceptionInformation[1]));
-  }
-  HANDLE thread = g_threads.count(ev.dwThreadId) ? g_threads[ev.dwThreadId] : nullptr;
+// One thread's registers and the code addresses on its stack.
+void DumpThread(DWORD tid) {
+  HANDLE thread = g_threads.count(tid) ? g_threads[tid] : nullptr;
   bool opened = false;
   if (!thread) {
-    thread = OpenThread(THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE, ev.dwThreadId);
+    thread = OpenThread(THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION, FALSE, tid);
     opened = thread != nullptr;
   }
   CONTEXT c;
@@ -235,11 +226,81 @@ void Report(const DEBUG_EVENT& ev) {
   }
 }
 
+
+void Report(const DEBUG_EVENT& ev) {
+  const EXCEPTION_RECORD& rec = ev.u.Exception.ExceptionRecord;
+  ULONG_PTR at = reinterpret_cast<ULONG_PTR>(rec.ExceptionAddress);
+  std::string self = Describe(at);
+  char image[MAX_PATH] = "?";
+  GetModuleFileNameExA(g_process, nullptr, image, sizeof image);
+  Say("crash_report: unhandled %s 0x%08lX in process %lu (%s), thread %lu, at %p %s\n", ExceptionName(rec.ExceptionCode),
+      static_cast<unsigned long>(rec.ExceptionCode), static_cast<unsigned long>(ev.dwProcessId), image,
+      static_cast<unsigned long>(ev.dwThreadId), rec.ExceptionAddress, self.c_str());
+  if (rec.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && rec.NumberParameters >= 2) {
+    ULONG_PTR kind = rec.ExceptionInformation[0];
+    Say("crash_report:   %s access to %p\n", kind == 1 ? "write" : kind == 8 ? "execute" : "read",
+        reinterpret_cast<void*>(rec.ExceptionInformation[1]));
+  }
+  DumpThread(ev.dwThreadId);
+}
+
+// --hung NAME: every running process of that program file name, every thread, as it
+// stands (the test wrapper asks for this before it ends a program that ran out of time).
+int DumpHung(const char* name) {
+  std::vector<DWORD> pids;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 e = {sizeof e};
+  for (BOOL ok = Process32First(snap, &e); ok; ok = Process32Next(snap, &e))
+    if (_stricmp(e.szExeFile, name) == 0 && e.th32ProcessID != GetCurrentProcessId()) pids.push_back(e.th32ProcessID);
+  CloseHandle(snap);
+  if (pids.empty()) Say("crash_report: no running process is named %s\n", name);
+  for (DWORD pid : pids) {
+    if (!DebugActiveProcess(pid)) {
+      Say("crash_report: cannot attach to process %lu (error %lu)\n", static_cast<unsigned long>(pid), GetLastError());
+      continue;
+    }
+    DebugSetProcessKillOnExit(FALSE);
+    g_threads.clear();
+    g_modules.clear();
+    DEBUG_EVENT ev;
+    DWORD breaker = 0;
+    while (WaitForDebugEvent(&ev, 60000)) {
+      if (ev.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) {
+        g_process = ev.u.CreateProcessInfo.hProcess;
+        g_threads[ev.dwThreadId] = ev.u.CreateProcessInfo.hThread;
+        if (ev.u.CreateProcessInfo.hFile) CloseHandle(ev.u.CreateProcessInfo.hFile);
+        AddModule(reinterpret_cast<ULONG_PTR>(ev.u.CreateProcessInfo.lpBaseOfImage));
+      } else if (ev.dwDebugEventCode == CREATE_THREAD_DEBUG_EVENT) {
+        g_threads[ev.dwThreadId] = ev.u.CreateThread.hThread;
+      } else if (ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT) {
+        if (ev.u.LoadDll.hFile) CloseHandle(ev.u.LoadDll.hFile);
+        AddModule(reinterpret_cast<ULONG_PTR>(ev.u.LoadDll.lpBaseOfDll));
+      } else if (ev.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+                 ev.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT) {
+        breaker = ev.dwThreadId;  // the attach break: every thread is stopped now
+        break;
+      }
+      ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, DBG_CONTINUE);
+    }
+    char image[MAX_PATH] = "?";
+    GetModuleFileNameExA(g_process, nullptr, image, sizeof image);
+    Say("crash_report: process %lu (%s) still runs; its threads:\n", static_cast<unsigned long>(pid), image);
+    for (auto& t : g_threads) {
+      if (t.first == breaker) continue;
+      Say("crash_report: thread %lu\n", static_cast<unsigned long>(t.first));
+      DumpThread(t.first);
+    }
+    if (breaker) ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, DBG_CONTINUE);
+    DebugActiveProcessStop(pid);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: crash_report <pid> <event>\n");
+    fprintf(stderr, "usage: crash_report <pid> <event>  |  crash_report --hung <program.exe>\n");
     return 2;
   }
   DWORD pid = strtoul(argv[1], nullptr, 10);
@@ -252,6 +313,7 @@ int main(int argc, char** argv) {
     }
     g_log = fopen(path.c_str(), "a");
   }
+  if (strcmp(argv[1], "--hung") == 0) return DumpHung(argv[2]);
   if (!DebugActiveProcess(pid)) {
     Say("crash_report: cannot attach to process %lu (error %lu)\n", static_cast<unsigned long>(pid), GetLastError());
     if (attached) SetEvent(attached);
