@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "support/test_paths.h"
+#include "support/test_time.h"
 
 namespace bootlib_test {
 
@@ -38,7 +39,7 @@ int RunProgram(std::string commandLine, const std::string& dir) {
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
     return -1;
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+  if (WaitForSingleObject(pi.hProcess, TestTimeoutMs(60000)) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
   else TerminateProcess(pi.hProcess, 1);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);

@@ -33,5 +33,6 @@ stop() { timeout 60 "$WINESERVER" -k 2>/dev/null || true; }
 trap stop EXIT
 # The server and Wine's background processes start here, off the test's output pipes.
 no_override "$WINESERVER" -p
-no_override timeout 120 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
-no_override timeout 300 "$WINE" "$@" --gtest_color=no
+scale=${TOLVRIK_TIME_SCALE:-1}   # an integer factor where everything runs slower (emulation)
+no_override timeout $((120 * scale)) "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+no_override timeout $((300 * scale)) "$WINE" "$@" --gtest_color=no

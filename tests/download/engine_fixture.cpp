@@ -8,6 +8,7 @@
 #include "download/xl_library.h"
 #include "support/local_server.h"
 #include "support/test_paths.h"
+#include "support/test_time.h"
 
 namespace dltest {
 
@@ -34,6 +35,7 @@ xl::TaskInfo Query(std::int32_t handle) {
 
 xl::TaskInfo WaitFor(std::int32_t handle, const std::function<bool(const xl::TaskInfo&)>& done, int timeoutMs) {
   DWORD start = GetTickCount();
+  timeoutMs = testing_paths::TestTimeoutMs(timeoutMs);
   xl::TaskInfo info = Query(handle);
   while (!done(info) && GetTickCount() - start < static_cast<DWORD>(timeoutMs)) {
     Sleep(20);
@@ -112,7 +114,8 @@ int RunUnix(const std::string& commandLine) {
   if (pi.hProcess) CloseHandle(pi.hProcess);
   if (pi.hThread) CloseHandle(pi.hThread);
   std::string code;
-  for (int i = 0; i < 1500 && (code = testing_paths::ReadFileBytes(done)).find('\n') == std::string::npos; ++i) Sleep(20);
+  const int polls = testing_paths::TestTimeoutMs(30000) / 20;
+  for (int i = 0; i < polls && (code = testing_paths::ReadFileBytes(done)).find('\n') == std::string::npos; ++i) Sleep(20);
   DeleteFileA(done.c_str());
   return code.empty() ? -1 : std::atoi(code.c_str());
 }
@@ -131,7 +134,7 @@ std::vector<DWORD> ChildProcesses(DWORD parent, const char* exeName) {
 bool ProcessEnded(DWORD pid, int timeoutMs) {
   HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
   if (!h) return true;
-  bool ended = WaitForSingleObject(h, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+  bool ended = WaitForSingleObject(h, static_cast<DWORD>(testing_paths::TestTimeoutMs(timeoutMs))) == WAIT_OBJECT_0;
   CloseHandle(h);
   return ended;
 }

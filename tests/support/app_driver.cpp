@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "kit/control_name.h"
+#include "support/test_time.h"
 
 namespace e2e {
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
+  timeoutMs = testing_paths::TestTimeoutMs(timeoutMs);
   DWORD start = GetTickCount();
   for (;;) {
     if (pred()) return true;
@@ -99,7 +101,7 @@ bool AppDriver::Running() const {
 
 bool AppDriver::WaitExit(int timeoutMs, DWORD* code) {
   if (!pi_.hProcess) return false;
-  if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+  if (WaitForSingleObject(pi_.hProcess, testing_paths::TestTimeoutMs(timeoutMs)) != WAIT_OBJECT_0) return false;
   if (code) GetExitCodeProcess(pi_.hProcess, code);
   return true;
 }

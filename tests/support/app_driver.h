@@ -12,7 +12,8 @@ namespace e2e {
 
 using EnvList = std::vector<std::pair<std::string, std::string>>;
 
-// Polls `pred` every 20 ms until it is true or `timeoutMs` passes; pumps this thread's messages.
+// Polls `pred` every 20 ms until it is true or `timeoutMs` passes (stretched by
+// TOLVRIK_TIME_SCALE, see test_time.h); pumps this thread's messages.
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs);
 
 class AppDriver {
@@ -29,7 +30,7 @@ class AppDriver {
   bool Start(const std::string& exe, const EnvList& env = {}, const std::string& args = "");
   DWORD Pid() const { return pi_.dwProcessId; }
   bool Running() const;
-  // Waits for the process to end; true when it did, with its exit code.
+  // Waits for the process to end (the bound stretched as WaitUntil's); true when it did, with its exit code.
   bool WaitExit(int timeoutMs, DWORD* code = nullptr);
   void Kill();
 
