@@ -3,11 +3,12 @@
 # page 2 (the system label ends in "64位)"), the catalog with its recommendation, a download,
 # and a reinstall deployment with the restart recorded: carried files, ghostwj.bat, the boot
 # files and the boot entry's commands as on 32-bit Windows.
-#   wow64_road.sh BIN_DIR PREFIX_DIR
+#   wow64_road.sh BIN_DIR        (the prefix: build/wineprefix-i686-wow64)
 set -uo pipefail
 bin=$1
 top=$(cd "$(dirname "$0")/../.." && pwd)
-export TOLVRIK_ARCH=i686 TOLVRIK_WOW64=1 WINEPREFIX_OVERRIDE=$2
+unset WINEPREFIX_OVERRIDE
+export TOLVRIK_ARCH=i686 TOLVRIK_WOW64=1
 . "$top/scripts/wine-env"
 "$top/scripts/make-prefix" || exit 1
 # This prefix has a session of its own beside the suite's.
