@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "xldl/net_connection.h"
+#include "xldl/time_bounds.h"
 
 namespace xldl {
 
@@ -44,10 +45,10 @@ bool Engine::StartHelper(bool waitReady) {
     CloseHandle(pi.hThread);
     if (waitReady) {
       HANDLE both[2] = {ready, pi.hProcess};
-      ok = WaitForMultipleObjects(2, both, FALSE, 10000) == WAIT_OBJECT_0;
+      ok = WaitForMultipleObjects(2, both, FALSE, StretchedMs(10000)) == WAIT_OBJECT_0;
       if (!ok) {
         SetEvent(quit);
-        if (WaitForSingleObject(pi.hProcess, 2000) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
+        if (WaitForSingleObject(pi.hProcess, StretchedMs(2000)) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
         CloseHandle(pi.hProcess);
       }
     }
@@ -66,7 +67,7 @@ void Engine::StopHelper() {
   if (!helper_) return;
   SetEvent(helperQuit_);
   // The helper ends on its own at once; a hung one is ended by force.
-  if (WaitForSingleObject(helper_, 2000) == WAIT_TIMEOUT) TerminateProcess(helper_, 1);
+  if (WaitForSingleObject(helper_, StretchedMs(2000)) == WAIT_TIMEOUT) TerminateProcess(helper_, 1);
   CloseHandle(helper_);
   CloseHandle(helperQuit_);
   helper_ = helperQuit_ = nullptr;
@@ -98,10 +99,11 @@ std::int32_t Engine::UnInit() {
   // All asked at once, then waited for together within one bound; a run still ending after it
   // (a name lookup, a slow disk) finishes on its own.
   for (auto& t : tasks) t->Stop(Task::StopKind::Cancel, false);
+  const DWORD bound = Task::StopWaitMs();
   DWORD start = GetTickCount();
   for (auto& t : tasks) {
     DWORD spent = GetTickCount() - start;
-    t->WaitEnded(spent < Task::kStopWaitMs ? Task::kStopWaitMs - spent : 0);
+    t->WaitEnded(spent < bound ? bound - spent : 0);
   }
   std::lock_guard<std::mutex> lock(mu_);
   StopHelper();

@@ -6,6 +6,7 @@
 
 #include "xldl/engine.h"
 #include "xldl/file_names.h"
+#include "xldl/time_bounds.h"
 #include "xldl/url.h"
 
 namespace xldl {
@@ -28,6 +29,8 @@ Task::~Task() {
   CloseHandle(ended_);
 }
 
+DWORD Task::StopWaitMs() { return StretchedMs(3000); }
+
 bool Task::WaitEnded(DWORD waitMs) { return WaitForSingleObject(ended_, waitMs) == WAIT_OBJECT_0; }
 
 bool Task::Start() {
@@ -36,7 +39,7 @@ bool Task::Start() {
     std::lock_guard<std::mutex> lock(mu_);
     if (active_ && !stopRequested_ && !failed_) return true;
   }
-  if (!WaitEnded(kStopWaitMs)) return false;  // a run that is still stopping ends first
+  if (!WaitEnded(StopWaitMs())) return false;  // a run that is still stopping ends first
   std::lock_guard<std::mutex> lock(mu_);
   if (status_ == xl::kComplete) return true;
   status_ = xl::kStartPending;
@@ -192,7 +195,8 @@ void Task::Tick(std::int64_t now) {
       lastSaveMs_ = now;
       save = true;
     }
-    stalled = !failed_ && !stopRequested_ && now - lastProgressMs_ > static_cast<std::int64_t>(setup_.stallSeconds) * 1000;
+    stalled = !failed_ && !stopRequested_ &&
+              now - lastProgressMs_ > static_cast<std::int64_t>(setup_.stallSeconds) * 1000 * TimeScale();
     failure = lastFailure_;
   }
   if (save) SaveProgressFile();

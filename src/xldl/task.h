@@ -32,7 +32,7 @@ struct TaskSetup {
 class Task : public std::enable_shared_from_this<Task> {
  public:
   // How long a caller waits for a stopping run; beyond it the run ends on its own.
-  static constexpr DWORD kStopWaitMs = 3000;
+  static DWORD StopWaitMs();
 
   Task(Engine& engine, TaskSetup setup);
   ~Task();
@@ -45,7 +45,7 @@ class Task : public std::enable_shared_from_this<Task> {
   enum class StopKind { Pause, Cancel };
   // Asks the threads to stop at their next safe point. With `wait`, waits until they have, at
   // most `waitMs`; true when the run has ended.
-  bool Stop(StopKind kind, bool wait, DWORD waitMs = kStopWaitMs);
+  bool Stop(StopKind kind, bool wait, DWORD waitMs = StopWaitMs());
   // Waits at most `waitMs` for the run to end; true when it has.
   bool WaitEnded(DWORD waitMs);
   void Snapshot(xl::TaskInfo& info);

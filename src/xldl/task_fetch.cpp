@@ -9,6 +9,7 @@
 #include "xldl/http_head.h"
 #include "xldl/net_connection.h"
 #include "xldl/task.h"
+#include "xldl/time_bounds.h"
 #include "xldl/url.h"
 
 namespace xldl {
@@ -41,7 +42,7 @@ bool Task::WriteAt(std::int64_t offset, const char* data, size_t n) {
 
 void Task::RunConnection(int id) {
   auto buffer = std::make_unique<char[]>(kBufferSize);
-  DWORD idleMs = static_cast<DWORD>(std::min(setup_.stallSeconds, 30)) * 1000;
+  DWORD idleMs = StretchedMs(static_cast<DWORD>(std::min(setup_.stallSeconds, 30)) * 1000);
   NetConnection conn(stop_, idleMs);
   DWORD backoff = 250;
   for (;;) {

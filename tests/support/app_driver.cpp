@@ -109,7 +109,7 @@ bool AppDriver::WaitExit(int timeoutMs, DWORD* code) {
 void AppDriver::Kill() {
   if (pi_.hProcess) {
     TerminateProcess(pi_.hProcess, 99);
-    WaitForSingleObject(pi_.hProcess, 5000);
+    WaitForSingleObject(pi_.hProcess, testing_paths::TestTimeoutMs(5000));
   }
 }
 

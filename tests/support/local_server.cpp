@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "support/test_paths.h"
+#include "support/test_time.h"
 
 namespace e2e {
 
@@ -76,7 +77,8 @@ bool LocalServer::Start(const std::vector<std::string>& extraArgs) {
   if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
   process_ = pi.hProcess;
   if (pi.hThread) CloseHandle(pi.hThread);
-  for (int i = 0; i < 500; ++i) {
+  const int polls = testing_paths::TestTimeoutMs(5000) / 10;
+  for (int i = 0; i < polls; ++i) {
     std::string p = testing_paths::ReadFileBytes(portFile);
     if (!p.empty()) {
       port_ = std::atoi(p.c_str());
@@ -99,7 +101,7 @@ void LocalServer::Stop() {
     STARTUPINFOA si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-      WaitForSingleObject(pi.hProcess, 5000);
+      WaitForSingleObject(pi.hProcess, testing_paths::TestTimeoutMs(5000));
       CloseHandle(pi.hProcess);
       CloseHandle(pi.hThread);
     }
