@@ -45,6 +45,7 @@ void Fill(kit::CatalogList& list, int rows) {
 
 std::shared_ptr<kit::Window> MakeList() {
   auto w = kit::Window::Create(kDesc);
+  if (!w) return nullptr;
   kit::CatalogList& list = w->CatalogList("超级列表框EX1");
   kit::ListColumn pic;
   pic.kind = kit::CellKind::Picture;
@@ -64,6 +65,7 @@ std::shared_ptr<kit::Window> MakeList() {
 
 TEST(CatalogList, RowsAndButtonCellsAreReadableAndClickableFromOutside) {
   auto w = MakeList();
+  ASSERT_TRUE(w);
   kit::CatalogList& list = w->CatalogList("超级列表框EX1");
   std::vector<std::pair<int, int>> events;
   w->OnCellButton("超级列表框EX1", [&](int row, int column) { events.emplace_back(row, column); });
@@ -98,6 +100,7 @@ TEST(CatalogList, RowsAndButtonCellsAreReadableAndClickableFromOutside) {
 
 TEST(CatalogList, WheelScrollsByRowsWithinTheContent) {
   auto w = MakeList();
+  ASSERT_TRUE(w);
   kit::CatalogList& list = w->CatalogList("超级列表框EX1");
   Fill(list, 6);  // 6 x 70 = 420 pixels of rows in a 200-pixel list
   Pump();
@@ -125,6 +128,7 @@ TEST(CatalogList, PaintingLeaksNoGdiObjects) {
   if (count() == 0) GTEST_SKIP() << "this system does not count GDI objects";
   // Warm the caches (fonts, artwork) first.
   auto w = MakeList();
+  ASSERT_TRUE(w);
   w->Show();
   Fill(w->CatalogList("超级列表框EX1"), 4);
   Pump();
@@ -134,6 +138,7 @@ TEST(CatalogList, PaintingLeaksNoGdiObjects) {
   DWORD before = count();
   for (int i = 0; i < 20; ++i) {
     auto v = MakeList();
+    ASSERT_TRUE(v);
     v->Show();
     Fill(v->CatalogList("超级列表框EX1"), 4);
     v->Picture("图片框1").SetPicture("none");
@@ -151,6 +156,7 @@ TEST(CatalogList, ColumnsPlaceButtonCellsAndSizePictureCells) {
   const kit::ControlDesc controls[] = {{"超级列表框EX1", Kind::CatalogList, 0, 0, 0, 856, 328}};
   const kit::WindowDesc desc = {"列表", 856, 328, kit::WindowStyle::Skinned, false, false, nullptr, 0, nullptr, controls};
   auto w = kit::Window::Create(desc);
+  ASSERT_TRUE(w);
   kit::CatalogList& list = w->CatalogList("超级列表框EX1");
   kit::ListColumn pic;
   pic.kind = kit::CellKind::Picture;
@@ -230,6 +236,7 @@ COLORREF ShownAt(HWND h, int x, int y) {
 // and shaded on even ones, never a box of another colour around the face.
 TEST(CatalogList, ButtonCellCornersShowTheirRowsBackground) {
   auto w = MakeList();
+  ASSERT_TRUE(w);
   Fill(w->CatalogList("超级列表框EX1"), 2);
   w->Show();
   Pump();

@@ -40,12 +40,14 @@ void Pump(int ms) {
 
 TEST(KitGallery, PlainAndSkinnedWindowsLookFinished) {
   auto plain = kit::Window::Create(kPlainDesc);
+  ASSERT_TRUE(plain);
   plain->CheckBox("选择框1").SetChecked(true);
   plain->ProgressBar("进度条1").SetPos(64);
   plain->Label("透明标签1").SetText("64%");
   plain->Edit("编辑框1").SetColor(255);
   plain->Show();
   auto panel = kit::Window::Create(kSkinnedDesc);
+  ASSERT_TRUE(panel);
   panel->Show();
   SetWindowPos(panel->Hwnd(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   const char kTip[] = "   Tolvrik一键重装系统\r\n\r\n接下来的过程无需您的干预\r\n下载完成后会自动重启和安装";

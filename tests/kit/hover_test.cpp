@@ -11,6 +11,7 @@
 #include "kit/framework.h"
 #include "kit/kit.h"
 #include "support/app_driver.h"
+#include "support/test_time.h"
 
 namespace {
 using kit::Kind;
@@ -25,7 +26,7 @@ const kit::ControlDesc kControls[] = {
 const kit::WindowDesc kDesc = {"悬停", 500, 300, kit::WindowStyle::Skinned, false, false, "选择夹1", 2, nullptr,
                                kControls};
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
+bool PumpUntil(const std::function<bool()>& done, int ms) {
   DWORD start = GetTickCount();
   for (;;) {
     kit::DispatchPendingMessages();
@@ -34,8 +35,9 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     Sleep(10);
   }
 }
+bool WaitFor(const std::function<bool()>& done, int ms) { return PumpUntil(done, testing_paths::TestTimeoutMs(ms)); }
 void PumpFor(int ms) {
-  WaitFor([] { return false; }, ms);
+  PumpUntil([] { return false; }, ms);
 }
 
 HWND Named(HWND top, const std::string& name) { return e2e::FindControl(top, name); }

@@ -62,6 +62,7 @@ TEST(KitPaint, TallControlsPaintInBandsThatLineUp) {
   const kit::WindowDesc desc = {"条带", 600, 700, kit::WindowStyle::Skinned, false, false, nullptr, 0, nullptr,
                                 controls};
   auto w = kit::Window::Create(desc);
+  ASSERT_TRUE(w);
   w->Picture("图片框1").SetPictureBytes(PatternBmp(300, 700), "pattern");
   w->Picture("图片框2").SetPictureBytes(PatternBmp(1, 700), "column");
   w->Show();

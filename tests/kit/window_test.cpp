@@ -7,6 +7,7 @@
 
 #include "kit/control_name.h"
 #include "kit/kit.h"
+#include "support/test_time.h"
 
 namespace {
 using kit::Kind;
@@ -95,6 +96,7 @@ TEST(KitWindow, DeferredPagesAreMadeWhenShownOrAfterTheFirstPaint) {
   kit::WindowDesc desc = kDesc;
   desc.deferHiddenPages = true;
   auto w = kit::Window::Create(desc);
+  ASSERT_TRUE(w);
   kit::ImageButton& later = w->ImageButton("图片按钮1");  // page 2
   EXPECT_TRUE(w->ProgressBar("进度条1").Hwnd()) << "page 1 is made at once";
   EXPECT_EQ(later.Hwnd(), nullptr);
@@ -107,9 +109,11 @@ TEST(KitWindow, DeferredPagesAreMadeWhenShownOrAfterTheFirstPaint) {
   Pump();
 
   auto v = kit::Window::Create(desc);
+  ASSERT_TRUE(v);
   v->Show();
   DWORD start = GetTickCount();
-  while (!v->ImageButton("图片按钮1").Hwnd() && GetTickCount() - start < 2000) {
+  const DWORD bound = testing_paths::TestTimeoutMs(2000);
+  while (!v->ImageButton("图片按钮1").Hwnd() && GetTickCount() - start < bound) {
     Pump();
     Sleep(5);
   }
@@ -120,6 +124,7 @@ TEST(KitWindow, DeferredPagesAreMadeWhenShownOrAfterTheFirstPaint) {
 
 TEST(KitWindow, ClicksReachTheirHandlersOnlyWhileEnabled) {
   auto w = kit::Window::Create(kDesc);
+  ASSERT_TRUE(w);
   int clicks = 0, checks = 0;
   w->OnClick("按钮1", [&] { ++clicks; });
   w->OnClick("选择框1", [&] { ++checks; });
@@ -139,6 +144,7 @@ TEST(KitWindow, ClicksReachTheirHandlersOnlyWhileEnabled) {
 
 TEST(KitWindow, WorkerSettersNeverWaitAndTheUiThreadCatchesUp) {
   auto w = kit::Window::Create(kDesc);
+  ASSERT_TRUE(w);
   kit::Label& label = w->Label("标签1");
   // The UI thread is not pumping while the worker writes: the worker must not block.
   std::atomic<bool> done{false};
@@ -172,14 +178,22 @@ TEST(KitWindow, WorkerSettersNeverWaitAndTheUiThreadCatchesUp) {
 
 TEST(KitWindow, TimerFiresAtItsPeriodUntilStopped) {
   auto w = kit::Window::Create(kDesc);
+  ASSERT_TRUE(w);
   int ticks = 0;
   w->OnTimer("时钟1", [&] {
     if (++ticks == 3) w->Timer("时钟1").SetPeriod(0);
   });
   std::thread([&] { w->Timer("时钟1").SetPeriod(20); }).join();  // from a worker
   EXPECT_EQ(w->Timer("时钟1").Period(), 20);
+  // Three ticks, then none however long the window keeps pumping.
   DWORD start = GetTickCount();
-  while (GetTickCount() - start < 600) {
+  const DWORD bound = testing_paths::TestTimeoutMs(600);
+  while (ticks < 3 && GetTickCount() - start < bound) {
+    Pump();
+    Sleep(5);
+  }
+  start = GetTickCount();
+  while (GetTickCount() - start < 300) {
     Pump();
     Sleep(5);
   }
@@ -191,8 +205,10 @@ TEST(KitWindow, TimerFiresAtItsPeriodUntilStopped) {
 
 TEST(KitWindow, ModalLoopReturnsWhenTheWindowClosesAndHonoursTheClosingHook) {
   auto owner = kit::Window::Create(kDesc);
+  ASSERT_TRUE(owner);
   owner->Show();
   auto dialog = kit::Window::Create(kDesc);
+  ASSERT_TRUE(dialog);
   int asked = 0;
   dialog->OnClosing([&] { return ++asked >= 2; });  // refuses the first close
   bool ownerDisabledMeanwhile = false;
@@ -214,6 +230,7 @@ TEST(KitWindow, ModalLoopReturnsWhenTheWindowClosesAndHonoursTheClosingHook) {
 
 TEST(KitWindow, FileDialogAnswersFromTheTestSetting) {
   auto w = kit::Window::Create(kDesc);
+  ASSERT_TRUE(w);
   kit::FileDialog& d = w->FileDialog("通用对话框1");
   EXPECT_EQ(d.FileName(), "");
   SetEnvironmentVariableA("TOLVRIK_OPEN_FILE", "D:\\marvosk\\qrx.gho");

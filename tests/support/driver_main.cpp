@@ -4,6 +4,7 @@
 //   click <caption> <control>       a left click at the control's centre
 //   enabled <caption> <control>     1 when the control is enabled, else 0
 //   screenshot <file.bmp>           the whole screen
+//   hold                            stays on the desktop, with one hidden window, until ended
 #include <windows.h>
 
 #include <cstdio>
@@ -12,8 +13,19 @@
 #include "support/app_driver.h"
 
 int main(int argc, char** argv) {
+  // Wine closes a desktop that has had no program on it for a second, and a program
+  // starting meanwhile gets the dying one: its windows cannot be made. A test session
+  // keeps this on the desktop between its programs.
+  if (argc == 2 && std::string(argv[1]) == "hold") {
+    HWND w = CreateWindowExA(0, "STATIC", "tolvrik_driver hold", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    if (!w) return 1;
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
+    return 0;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: tolvrik_driver list|text|click|enabled|screenshot ...\n");
+    std::fprintf(stderr, "usage: tolvrik_driver list|text|click|enabled|screenshot|hold ...\n");
     return 2;
   }
   std::string cmd = argv[1];

@@ -16,10 +16,13 @@
 #include "kit/message_box.h"
 #include "kit/ui_channel.h"
 #include "support/app_driver.h"
+#include "support/test_time.h"
 
 namespace {
 
 HWND g_window = nullptr;
+
+DWORD Bound(int ms) { return static_cast<DWORD>(testing_paths::TestTimeoutMs(ms)); }
 std::atomic<bool> g_goneBeforeEnding{false};
 
 // The user presses the start button of the window captioned `caption` once it is up.
@@ -63,12 +66,14 @@ TEST(DataWindows, AClosingRacingTheLastFileShowsNoCompletionBox) {
     g_goneBeforeEnding = false;
     SetDataWindowFinishHookForTests(c.closeBeforeEnding ? CloseTheWindowNow : nullptr);
 
+    g_window = nullptr;
     std::thread user = PressStartWhenUp("备份资料");
     OpenDataBackupWindow();  // returns once the window has closed
     user.join();
+    ASSERT_TRUE(g_window) << "the window never came up";
     HANDLE worker = reinterpret_cast<HANDLE>(static_cast<intptr_t>(BackupThreadHandle));
     ASSERT_TRUE(worker);
-    ASSERT_EQ(WaitForSingleObject(worker, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(worker, Bound(10000)), WAIT_OBJECT_0);
 
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(g_goneBeforeEnding.load(), c.closeBeforeEnding);
@@ -88,9 +93,9 @@ std::atomic<int> g_finishes{0};
 void HoldTheSecondRun() {
   if (++g_finishes != 2) return;
   SetEvent(g_secondAtItsEnd);
-  WaitForSingleObject(g_firstWorker, 10000);
+  WaitForSingleObject(g_firstWorker, Bound(10000));
   kit::RunOnUi([] { SetEvent(g_uiCaughtUp); });
-  WaitForSingleObject(g_uiCaughtUp, 3000);
+  WaitForSingleObject(g_uiCaughtUp, Bound(3000));
 }
 
 TEST(DataWindows, AStartWhileTheCompletionBoxIsUpRunsToItsOwnEnding) {
@@ -125,7 +130,7 @@ TEST(DataWindows, AStartWhileTheCompletionBoxIsUpRunsToItsOwnEnding) {
         // once the second run has copied everything.
         g_firstWorker = OpenThread(SYNCHRONIZE, FALSE, GetCurrentThreadId());
         e2e::Click(e2e::FindControl(g_window, "按钮1"));
-        WaitForSingleObject(g_secondAtItsEnd, 10000);
+        WaitForSingleObject(g_secondAtItsEnd, Bound(10000));
       } else {
         openAtSecondBox = IsWindow(g_window);
         statusAtSecondBox = e2e::ControlText(g_window, "透明标签2");
@@ -134,12 +139,14 @@ TEST(DataWindows, AStartWhileTheCompletionBoxIsUpRunsToItsOwnEnding) {
     });
     SetDataWindowFinishHookForTests(HoldTheSecondRun);
 
+    g_window = nullptr;
     std::thread user = PressStartWhenUp(c.caption);
     c.open();  // returns once the window has closed
     user.join();
+    ASSERT_TRUE(g_window) << "the window never came up";
     HANDLE worker = reinterpret_cast<HANDLE>(static_cast<intptr_t>(*c.threadHandle));
     ASSERT_TRUE(worker);
-    ASSERT_EQ(WaitForSingleObject(worker, 15000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(worker, Bound(15000)), WAIT_OBJECT_0);
     ASSERT_TRUE(g_firstWorker);
     EXPECT_EQ(WaitForSingleObject(g_firstWorker, 0), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(g_firstWorker);
