@@ -130,6 +130,24 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
+// Runs exit_child (which takes the tray menu's exit) with `args`; its trace lines come back.
+void RunExitChild(const std::string& trace, const std::string& args, std::vector<std::string>& lines) {
+  e2e::AppDriver child;
+  ASSERT_TRUE(child.Start(testing_paths::BinDir() + "\\exit_child.exe", {{"TOLVRIK_TRACE_FILE", trace}}, args));
+  DWORD code = 99;
+  ASSERT_TRUE(child.WaitExit(10000, &code));
+  EXPECT_EQ(code, 0u);
+  lines = Lines(trace);
+}
+
+// The traced calls into the download library, in order.
+std::vector<std::string> LibraryCalls(const std::vector<std::string>& lines) {
+  std::vector<std::string> calls;
+  for (const std::string& l : lines)
+    if (l.rfind("XL_", 0) == 0) calls.push_back(l);
+  return calls;
+}
+
 TEST(TrayMenuExit, StopsTheTaskForcingItOnlyWhenTheStopFails) {
   struct Case {
     int stopResult, handle;
@@ -145,16 +163,9 @@ TEST(TrayMenuExit, StopsTheTaskForcingItOnlyWhenTheStopFails) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stopResult) + " for handle " + std::to_string(c.handle));
     std::string trace = dir + "\\trace" + std::to_string(++n) + ".txt";
-    e2e::AppDriver child;
-    ASSERT_TRUE(child.Start(testing_paths::BinDir() + "\\exit_child.exe", {{"TOLVRIK_TRACE_FILE", trace}},
-                            std::to_string(c.stopResult) + " " + std::to_string(c.handle)));
-    DWORD code = 99;
-    ASSERT_TRUE(child.WaitExit(10000, &code));
-    EXPECT_EQ(code, 0u);
-    std::vector<std::string> calls, lines = Lines(trace);
-    for (const std::string& l : lines)
-      if (l.rfind("XL_", 0) == 0) calls.push_back(l);
-    EXPECT_EQ(calls, c.calls);
+    std::vector<std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(RunExitChild(trace, std::to_string(c.stopResult) + " " + std::to_string(c.handle), lines));
+    EXPECT_EQ(LibraryCalls(lines), c.calls);
     EXPECT_EQ(lines.back(), "FreeGlobals") << "the clean-up runs once, at the end";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "FreeGlobals"), 1);
   }
@@ -176,16 +187,9 @@ TEST(TrayMenuExit, TouchesTheLibraryOnlyOnceTheCarriedFilesAreWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE("held " + std::to_string(c.holdMs) + " ms");
     std::string trace = dir + "\\trace" + std::to_string(c.holdMs) + ".txt";
-    e2e::AppDriver child;
-    ASSERT_TRUE(child.Start(testing_paths::BinDir() + "\\exit_child.exe", {{"TOLVRIK_TRACE_FILE", trace}},
-                            "1 7 " + std::to_string(c.holdMs)));
-    DWORD code = 99;
-    ASSERT_TRUE(child.WaitExit(10000, &code));
-    EXPECT_EQ(code, 0u);
-    std::vector<std::string> calls, lines = Lines(trace);
-    for (const std::string& l : lines)
-      if (l.rfind("XL_", 0) == 0) calls.push_back(l);
-    EXPECT_EQ(calls, c.calls);
+    std::vector<std::string> lines;
+    ASSERT_NO_FATAL_FAILURE(RunExitChild(trace, "1 7 " + std::to_string(c.holdMs), lines));
+    EXPECT_EQ(LibraryCalls(lines), c.calls);
     // The first line that starts with `prefix`, counted from 0; the line count when none does.
     auto at = [&lines](const std::string& prefix) {
       return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
