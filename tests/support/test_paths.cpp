@@ -21,7 +21,8 @@ std::string BinDir() { return EnvPath("TOLVRIK_BIN"); }
 std::string SourceDir() { return EnvPath("TOLVRIK_SOURCE"); }
 
 std::string ScratchDir(const std::string& name) {
-  std::string dir = BinDir() + "\\..\\scratch";
+  // TOLVRIK_SCRATCH: an area of its own for a run of the same cases beside the suite's.
+  std::string dir = std::getenv("TOLVRIK_SCRATCH") ? EnvPath("TOLVRIK_SCRATCH") : BinDir() + "\\..\\scratch";
   CreateDirectoryA(dir.c_str(), nullptr);
   dir += "\\" + name;
   RemoveTree(dir);

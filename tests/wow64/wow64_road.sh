@@ -10,6 +10,9 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 unset WINEPREFIX_OVERRIDE
 export TOLVRIK_ARCH=i686 TOLVRIK_WOW64=1
 . "$top/scripts/wine-env"
+# The cases below may run while the suite runs the same ones: scratch folders of their own.
+export TOLVRIK_SCRATCH=$bin/../scratch-wow64
+mkdir -p "$TOLVRIK_SCRATCH"
 "$top/scripts/make-prefix" || exit 1
 # This prefix has a session of its own beside the suite's.
 "$WINESERVER" -p
