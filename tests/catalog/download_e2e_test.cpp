@@ -9,6 +9,7 @@
 #include "app/catalog/image_install.h"
 #include "catalog/catalog_e2e_session.h"
 #include "support/test_paths.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ class DownloadE2E : public ::testing::Test {
  protected:
   void SetUp() override {
     catalog_e2e::ClearDataDirectory();
-    // 1 MB/s for a 3 MB image: several polls of the progress page.
-    ASSERT_TRUE(s.StartSite({"--throttle", "1048576"}));
+    // 1 MB/s for a 3 MB image: several polls of the progress page (slower where everything is).
+    const int rate = static_cast<int>(1048576 / testing_paths::TimeScale());
+    ASSERT_TRUE(s.StartSite({"--throttle", std::to_string(rate)}));
     std::string site = s.Site().Url("");
     std::vector<System> systems = {
         {"w7", "Windows 7 旗舰版", "样本", "2024-05-01", "3MB", site + "/w7.gho", "x"},

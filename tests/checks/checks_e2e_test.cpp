@@ -9,6 +9,7 @@
 #include "kit/system_info.h"
 #include "support/app_driver.h"
 #include "support/test_paths.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(CheckPagesE2e, ReinstallRoadPassesAndLeadsToPage3) {
   const double ms = RunUntilEnabled("图片按钮EX1", "图片按钮EX6", 2);
   std::printf("[ pacing  ] page 2 full pass: %.0f ms (waits sum to 4700 ms)\n", ms);
   EXPECT_GE(ms, 4600.0);
-  EXPECT_LT(ms, 15000.0);
+  EXPECT_LT(ms, testing_paths::TestTimeoutMs(15000));
 
   ClickControl(main, "图片按钮EX6");
   EXPECT_TRUE(e2e::WaitUntil([&] { return Value(main, "选择夹EX1") == 3; }, 3000));

@@ -2,7 +2,10 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "support/test_paths.h"
+#include "support/test_time.h"
 
 namespace e2e_help {
 
@@ -100,14 +103,43 @@ std::vector<uint32_t> ScreenPixels(const RECT& r) {
   return px;
 }
 
+namespace {
+struct PaintCheck {
+  RECT area;
+  bool pending;
+};
+BOOL CALLBACK ChildPaintPending(HWND h, LPARAM l) {
+  auto* c = reinterpret_cast<PaintCheck*>(l);
+  if (IsWindowVisible(h) && GetUpdateRect(h, nullptr, FALSE)) c->pending = true;
+  return !c->pending;
+}
+BOOL CALLBACK TopPaintPending(HWND h, LPARAM l) {
+  auto* c = reinterpret_cast<PaintCheck*>(l);
+  RECT w, both;
+  if (!IsWindowVisible(h) || !GetWindowRect(h, &w) || !IntersectRect(&both, &w, &c->area)) return TRUE;
+  if (GetUpdateRect(h, nullptr, FALSE)) c->pending = true;
+  if (!c->pending) EnumChildWindows(h, ChildPaintPending, l);
+  return !c->pending;
+}
+// Whether a window over `r` has yet to paint part of itself.
+bool PaintPending(const RECT& r) {
+  PaintCheck c{r, false};
+  EnumWindows(TopPaintPending, reinterpret_cast<LPARAM>(&c));
+  return c.pending;
+}
+}  // namespace
+
 std::vector<uint32_t> SettledPixels(const RECT& r) {
+  // Two alike captures a while apart, with nothing left to paint: a busy machine can hold the
+  // program's painting longer than one interval.
+  const DWORD interval = static_cast<DWORD>(100 * std::min(testing_paths::TimeScale(), 5.0));
   std::vector<uint32_t> last, now;
   e2e::WaitUntil(
       [&] {
         last = std::move(now);
-        Sleep(100);
+        Sleep(interval);
         now = ScreenPixels(r);
-        return now == last;
+        return now == last && !PaintPending(r);
       },
       5000);
   return now;

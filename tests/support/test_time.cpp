@@ -5,13 +5,17 @@
 
 namespace testing_paths {
 
-int TestTimeoutMs(int ms) {
+double TimeScale() {
   static const double scale = [] {
     const char* v = std::getenv("TOLVRIK_TIME_SCALE");
     double s = v ? std::atof(v) : 1.0;
     return s >= 1.0 ? s : 1.0;
   }();
-  double scaled = ms * scale;
+  return scale;
+}
+
+int TestTimeoutMs(int ms) {
+  double scaled = ms * TimeScale();
   return scaled >= INT_MAX ? INT_MAX : static_cast<int>(scaled);
 }
 

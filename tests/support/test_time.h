@@ -6,5 +6,8 @@
 namespace testing_paths {
 
 int TestTimeoutMs(int ms);
+// The factor itself, for fixtures whose size must outlast a slower observer (more files to
+// copy, a slower site), so that what a test asserts holds at that pace too.
+double TimeScale();
 
 }  // namespace testing_paths

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "e2e_session.h"
+#include "support/test_time.h"
 
 using namespace userdata_e2e;
 
@@ -203,21 +204,24 @@ TEST_F(DataWindows, EscClosesOnlyTheRestoreWindowAndEndsItsRun) {
 }
 
 TEST_F(DataWindows, BoxesCountWhenTheirCategoryComesUp) {
-  WriteTree(folders.documents, ManyFiles(12));
+  // Still copying My Documents when the ticks change, however slow the clicks.
+  const int n = static_cast<int>(12 * testing_paths::TimeScale());
+  const std::string total = "/" + std::to_string(n);
+  WriteTree(folders.documents, ManyFiles(n));
   WriteTree(folders.favorites, {{"收藏.url", "fav"}});
   HWND w = app.OpenDataWindow(true);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框2"));
   e2e::Click(e2e::FindControl(w, "按钮1"));
-  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份2/12", 10000));
+  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份2" + total, 10000));
   // While My Documents is copied: the Desktop is added, Favorites taken out.
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框3"));
   e2e::Click(e2e::FindControl(w, "选择框2"));
   HWND box = app.WaitForBox(20000);
   ASSERT_NE(box, nullptr);
   ProgramSession::Confirm(box);
-  EXPECT_EQ(CountFiles(folders.Backup(0)), 12);
+  EXPECT_EQ(CountFiles(folders.Backup(0)), n);
   EXPECT_EQ(CountFiles(folders.Backup(1)), 0);
   EXPECT_EQ(ReadTree(folders.Backup(2)), ReadTree(folders.desktop));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e_session.h"
+#include "support/test_time.h"
 
 using namespace userdata_e2e;
 
@@ -70,7 +71,8 @@ TEST_F(PreInstallPage, NothingTickedGoesStraightToTheCatalogPage) {
 // run the navigation works again.
 TEST_F(PreInstallPage, ARunIsBusyAndSingleThenTheNavigationWorksAgain) {
   Tree docs;
-  for (int i = 0; i < 40; ++i) docs["文件" + std::to_string(i) + ".txt"] = std::string(100, 'a' + i % 26);
+  const int n = static_cast<int>(40 * testing_paths::TimeScale());  // outlasts the clicks below
+  for (int i = 0; i < n; ++i) docs["文件" + std::to_string(i) + ".txt"] = std::string(100, 'a' + i % 26);
   WriteTree(folders.documents, docs);
   HWND main = app.Main();
   ASSERT_TRUE(ProgramSession::Tick(main, "选择框EX1"));

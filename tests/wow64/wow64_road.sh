@@ -18,7 +18,9 @@ mkdir -p "$TOLVRIK_SCRATCH"
 "$WINESERVER" -p
 timeout 120 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1
 trap '"$WINESERVER" -k 2>/dev/null' EXIT
-arch=$(timeout 60 "$WINE" cmd /c echo %PROCESSOR_ARCHITEW6432% </dev/null 2>/dev/null | tr -d '\r')
+# A 32-bit program there sees the machine's own architecture in PROCESSOR_ARCHITEW6432
+# (a 64-bit one has no such variable): the 32-bit command interpreter tells.
+arch=$(timeout 60 "$WINE" 'C:\windows\syswow64\cmd.exe' /c echo %PROCESSOR_ARCHITEW6432% </dev/null 2>/dev/null | tr -d '\r')
 if [ "$arch" != AMD64 ]; then
   echo "wow64_road: the prefix does not run the program under WoW64 (PROCESSOR_ARCHITEW6432=$arch)"
   exit 1
