@@ -102,6 +102,9 @@ void OnMainWindowDestroyed() {
 
 void OnTrayMenuExit() {
   kit::TraceLine("Exit");
+  // Workers leave at their next safe point while the engine and its helper are being ended,
+  // which can take seconds: a copy must not run on to its end and box meanwhile.
+  BeginProgramEnd();
   if (EngineCallableAtExit()) {
     if (Engine->StopTask(DownloadTaskHandle) == 0) Engine->ForceStopTask(DownloadTaskHandle);
     Engine->UnInit();

@@ -24,11 +24,14 @@ class DataWindows : public ::testing::Test {
   // Distinct texts of the status label, polled until `last` shows or the time runs out.
   std::vector<std::string> RecordStatus(HWND w, const std::string& last, int timeoutMs) {
     std::vector<std::string> seen;
+    // Looked up once: a lookup walks every control, and each status lasts only a file's pause.
+    HWND label = e2e::FindControl(w, "透明标签2");
+    if (!label) return seen;
     DWORD start = GetTickCount();
     while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
       // A text read while it changes can come back cut short; take a value read twice alike.
-      std::string t = e2e::ControlText(w, "透明标签2");
-      if (t != e2e::ControlText(w, "透明标签2")) continue;
+      std::string t = e2e::WindowText(label);
+      if (t != e2e::WindowText(label)) continue;
       if (seen.empty() || seen.back() != t) seen.push_back(t);
       if (t == last) break;
       Sleep(5);
