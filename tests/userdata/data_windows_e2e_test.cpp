@@ -22,10 +22,10 @@ class DataWindows : public ::testing::Test {
   }
 
   // Distinct texts of the status label, polled until `last` shows or the time runs out.
-  std::vector<std::string> RecordStatus(HWND w, const std::string& last, int timeoutMs) {
+  // `label` is looked up before the run starts: a lookup walks every control, and each status
+  // lasts only a file's pause.
+  std::vector<std::string> RecordStatus(HWND label, const std::string& last, int timeoutMs) {
     std::vector<std::string> seen;
-    // Looked up once: a lookup walks every control, and each status lasts only a file's pause.
-    HWND label = e2e::FindControl(w, "透明标签2");
     if (!label) return seen;
     DWORD start = GetTickCount();
     while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
@@ -108,8 +108,9 @@ TEST_F(DataWindows, AThreeFileBackupShowsEachFileInTurn) {
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
   // The text before the click, read before the worker can change it.
   EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "准备备份");
-  e2e::Click(e2e::FindControl(w, "按钮1"));
-  std::vector<std::string> seen = RecordStatus(w, "备份完成", 20000);
+  HWND status = e2e::FindControl(w, "透明标签2"), start = e2e::FindControl(w, "按钮1");
+  e2e::Click(start);
+  std::vector<std::string> seen = RecordStatus(status, "备份完成", 20000);
   if (!seen.empty() && seen.front() == "准备备份") seen.erase(seen.begin());
   std::vector<std::string> want = {"当前我的文档备份1/3", "当前我的文档备份2/3", "当前我的文档备份3/3",
                                    "备份完成"};
