@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "e2e_session.h"
@@ -22,6 +25,13 @@ class DataWindows : public ::testing::Test {
   }
 
   // Distinct texts of the status label, polled until `last` shows or the time runs out.
+  static bool Whole(const std::string& t) {
+    if (t == "准备备份" || t == "备份完成") return true;
+    size_t slash = t.rfind('/');
+    return slash != std::string::npos && slash + 1 < t.size() && slash > 0 &&
+           std::isdigit(static_cast<unsigned char>(t[slash - 1])) &&
+           t.find_first_not_of("0123456789", slash + 1) == std::string::npos;
+  }
   // `label` is looked up before the run starts: a lookup walks every control, and each status
   // lasts only a file's pause.
   std::vector<std::string> RecordStatus(HWND label, const std::string& last, int timeoutMs) {
@@ -29,9 +39,10 @@ class DataWindows : public ::testing::Test {
     if (!label) return seen;
     DWORD start = GetTickCount();
     while (static_cast<int>(GetTickCount() - start) < timeoutMs) {
-      // A text read while it changes can come back cut short; take a value read twice alike.
+      // A text read while it changes can come back cut short: a status counts only when it is
+      // whole (a count "k/n", or a word of its own).
       std::string t = e2e::WindowText(label);
-      if (t != e2e::WindowText(label)) continue;
+      if (!Whole(t)) continue;
       if (seen.empty() || seen.back() != t) seen.push_back(t);
       if (t == last) break;
       Sleep(5);
@@ -191,18 +202,35 @@ TEST_F(DataWindows, EscClosesOnlyTheRestoreWindowAndEndsItsRun) {
   PostMessageA(w, WM_CLOSE, 0, 0);
   ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 3000));
 
-  WriteTree(folders.Backup(2), ManyFiles(40));
+  // 40 files, and up to 3 more copied while the Esc arrives; as many times more where
+  // everything is that much slower.
+  const double scale = testing_paths::TimeScale();
+  const int n = static_cast<int>(40 * scale), slack = static_cast<int>(3 * scale);
+  WriteTree(folders.Backup(2), ManyFiles(n));
   w = app.OpenDataWindow(false);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框3"));
-  e2e::Click(e2e::FindControl(w, "按钮1"));
-  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前系统桌面恢复3/40", 10000));
+  HWND status = e2e::FindControl(w, "透明标签2"), start = e2e::FindControl(w, "按钮1");
+  e2e::Click(start);
+  // The Esc comes once the third file (or a later one, on a slow machine) is under way.
+  const std::string prefix = "当前系统桌面恢复", total = "/" + std::to_string(n);
+  int at = 0;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        std::string t = e2e::WindowText(status);
+        if (t.rfind(prefix, 0) != 0 || t.size() <= prefix.size() + total.size() ||
+            t.compare(t.size() - total.size(), total.size(), total) != 0)
+          return false;
+        at = std::atoi(t.c_str() + prefix.size());
+        return at >= 3;
+      },
+      10000));
   e2e::PressKey(w, VK_ESCAPE);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 4000)) << "Esc closes 恢复资料";
   int restored = CountFiles(folders.desktop);
   Sleep(1000);
   EXPECT_EQ(CountFiles(folders.desktop), restored);
-  EXPECT_LE(restored, 1 + 6) << "the shortcut and the files before the Esc";
+  EXPECT_LE(restored, 1 + at + slack) << "the shortcut and the files before the Esc (at " << at << "/" << n << ")";
   EXPECT_EQ(app.FindBoxQuietly(), nullptr);
   EXPECT_NE(app.Trace().find("DataRestore stopped"), std::string::npos);
 }
