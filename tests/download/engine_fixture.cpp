@@ -101,25 +101,6 @@ std::string Compare(const std::string& a, const std::string& b) {
   return why;
 }
 
-int RunUnix(const std::string& commandLine) {
-  // Wine gives no waitable handle for a Unix process, so the shell leaves its exit code in a file.
-  static int counter = 0;
-  std::string done = testing_paths::BinDir() + "\\..\\scratch\\unix-" + std::to_string(GetCurrentProcessId()) +
-                     "-" + std::to_string(++counter) + ".done";
-  DeleteFileA(done.c_str());
-  std::string cmd = "/bin/sh -c \"" + commandLine + "; echo $? > " + e2e::WinToUnix(done) + "\"";
-  STARTUPINFOA si = {sizeof si};
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
-  std::string code;
-  const int polls = testing_paths::TestTimeoutMs(30000) / 20;
-  for (int i = 0; i < polls && (code = testing_paths::ReadFileBytes(done)).find('\n') == std::string::npos; ++i) Sleep(20);
-  DeleteFileA(done.c_str());
-  return code.empty() ? -1 : std::atoi(code.c_str());
-}
-
 std::vector<DWORD> ChildProcesses(DWORD parent, const char* exeName) {
   std::vector<DWORD> out;
   HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);

@@ -95,18 +95,33 @@ void LocalServer::Stop() {
     CloseHandle(process_);
     process_ = nullptr;
   }
-  // A Unix child may outlive TerminateProcess; ask it by its port.
+  // A Unix child may outlive TerminateProcess; ask it by its port, and wait until it is gone:
+  // a test may count on nobody listening there any more.
   if (port_) {
-    std::string cmd = "/usr/bin/pkill -f \"port-file " + WinToUnix(scratch_ + "\\server.port") + "\"";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-      WaitForSingleObject(pi.hProcess, testing_paths::TestTimeoutMs(5000));
-      CloseHandle(pi.hProcess);
-      CloseHandle(pi.hThread);
-    }
+    // "fil[e]" matches the server's command line but not this shell's own.
+    const std::string pattern = "-f 'port-fil[e] " + WinToUnix(scratch_ + "\\server.port") + "'";
+    RunUnix("/usr/bin/pkill " + pattern + "; while /usr/bin/pgrep " + pattern + " >/dev/null; do sleep 0.05; done");
     port_ = 0;
   }
+}
+
+int RunUnix(const std::string& commandLine) {
+  // Wine gives no waitable handle for a Unix process, so the shell leaves its exit code in a file.
+  static int counter = 0;
+  std::string done = testing_paths::BinDir() + "\\..\\scratch\\unix-" + std::to_string(GetCurrentProcessId()) +
+                     "-" + std::to_string(++counter) + ".done";
+  DeleteFileA(done.c_str());
+  std::string cmd = "/bin/sh -c \"" + commandLine + "; echo $? > " + WinToUnix(done) + "\"";
+  STARTUPINFOA si = {sizeof si};
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (pi.hThread) CloseHandle(pi.hThread);
+  std::string code;
+  const int polls = testing_paths::TestTimeoutMs(30000) / 20;
+  for (int i = 0; i < polls && (code = testing_paths::ReadFileBytes(done)).find('\n') == std::string::npos; ++i) Sleep(20);
+  DeleteFileA(done.c_str());
+  return code.empty() ? -1 : std::atoi(code.c_str());
 }
 
 std::string LocalServer::Url(const std::string& path) const {

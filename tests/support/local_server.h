@@ -54,6 +54,9 @@ class LocalServer {
 
 // "Z:\a\b" -> "/a/b"; other paths are returned unchanged.
 std::string WinToUnix(const std::string& winPath);
+// Runs a Linux command line (through Wine's Unix program support) and returns its exit code,
+// or -1 when it did not end within its time.
+int RunUnix(const std::string& commandLine);
 std::string Base64(const std::string& bytes);
 
 }  // namespace e2e

@@ -50,6 +50,24 @@ class DataWindows : public ::testing::Test {
     return seen;
   }
 
+  // Waits until the status counts "prefix k/n" with k >= atLeast (a slow machine may show a
+  // later file first); k, or 0 when it did not come. `status` is looked up before the run.
+  static int WaitForCount(HWND status, const std::string& prefix, int n, int atLeast) {
+    const std::string total = "/" + std::to_string(n);
+    int at = 0;
+    e2e::WaitUntil(
+        [&] {
+          std::string t = e2e::WindowText(status);
+          if (t.rfind(prefix, 0) != 0 || t.size() <= prefix.size() + total.size() ||
+              t.compare(t.size() - total.size(), total.size(), total) != 0)
+            return false;
+          at = std::atoi(t.c_str() + prefix.size());
+          return at >= atLeast;
+        },
+        10000);
+    return at >= atLeast ? at : 0;
+  }
+
   UserFolders folders;
   ProgramSession app;
 };
@@ -132,12 +150,15 @@ TEST_F(DataWindows, AThreeFileBackupShowsEachFileInTurn) {
 }
 
 TEST_F(DataWindows, TrayExitDuringARunStopsTheCopyBeforeTheGlobalsGo) {
-  WriteTree(folders.documents, ManyFiles(60));
+  // Still copying when the exit comes, however slow the menu.
+  const int n = static_cast<int>(60 * testing_paths::TimeScale());
+  WriteTree(folders.documents, ManyFiles(n));
   HWND w = app.OpenDataWindow(true);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
-  e2e::Click(e2e::FindControl(w, "按钮1"));
-  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份5/60", 10000));
+  HWND status = e2e::FindControl(w, "透明标签2"), start = e2e::FindControl(w, "按钮1");
+  e2e::Click(start);
+  ASSERT_GT(WaitForCount(status, "当前我的文档备份", n, 5), 0);
   HWND tray = e2e::FindControl(app.Main(), "托盘图标");
   ASSERT_NE(tray, nullptr);
   PostMessageA(tray, WM_APP + 0x41, 1, WM_RBUTTONUP);
@@ -158,12 +179,15 @@ TEST_F(DataWindows, TrayExitDuringARunStopsTheCopyBeforeTheGlobalsGo) {
 }
 
 TEST_F(DataWindows, ClosingDuringARunStopsAtOnceWithoutABox) {
-  WriteTree(folders.documents, ManyFiles(60));
+  // Still copying when the exit comes, however slow the menu.
+  const int n = static_cast<int>(60 * testing_paths::TimeScale());
+  WriteTree(folders.documents, ManyFiles(n));
   HWND w = app.OpenDataWindow(true);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
-  e2e::Click(e2e::FindControl(w, "按钮1"));
-  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份5/60", 10000));
+  HWND status = e2e::FindControl(w, "透明标签2"), start = e2e::FindControl(w, "按钮1");
+  e2e::Click(start);
+  ASSERT_GT(WaitForCount(status, "当前我的文档备份", n, 5), 0);
   PostMessageA(w, WM_CLOSE, 0, 0);
   // Wine alone may take 2 s to take a window down where no window manager answers; that the
   // run stopped at once shows in the files below.
@@ -213,18 +237,8 @@ TEST_F(DataWindows, EscClosesOnlyTheRestoreWindowAndEndsItsRun) {
   HWND status = e2e::FindControl(w, "透明标签2"), start = e2e::FindControl(w, "按钮1");
   e2e::Click(start);
   // The Esc comes once the third file (or a later one, on a slow machine) is under way.
-  const std::string prefix = "当前系统桌面恢复", total = "/" + std::to_string(n);
-  int at = 0;
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        std::string t = e2e::WindowText(status);
-        if (t.rfind(prefix, 0) != 0 || t.size() <= prefix.size() + total.size() ||
-            t.compare(t.size() - total.size(), total.size(), total) != 0)
-          return false;
-        at = std::atoi(t.c_str() + prefix.size());
-        return at >= 3;
-      },
-      10000));
+  const int at = WaitForCount(status, "当前系统桌面恢复", n, 3);
+  ASSERT_GT(at, 0);
   e2e::PressKey(w, VK_ESCAPE);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 4000)) << "Esc closes 恢复资料";
   int restored = CountFiles(folders.desktop);
@@ -238,15 +252,15 @@ TEST_F(DataWindows, EscClosesOnlyTheRestoreWindowAndEndsItsRun) {
 TEST_F(DataWindows, BoxesCountWhenTheirCategoryComesUp) {
   // Still copying My Documents when the ticks change, however slow the clicks.
   const int n = static_cast<int>(12 * testing_paths::TimeScale());
-  const std::string total = "/" + std::to_string(n);
   WriteTree(folders.documents, ManyFiles(n));
   WriteTree(folders.favorites, {{"收藏.url", "fav"}});
   HWND w = app.OpenDataWindow(true);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框2"));
-  e2e::Click(e2e::FindControl(w, "按钮1"));
-  ASSERT_TRUE(app.App().WaitForText(w, "透明标签2", "当前我的文档备份2" + total, 10000));
+  HWND status = e2e::FindControl(w, "透明标签2"), start = e2e::FindControl(w, "按钮1");
+  e2e::Click(start);
+  ASSERT_GT(WaitForCount(status, "当前我的文档备份", n, 2), 0);
   // While My Documents is copied: the Desktop is added, Favorites taken out.
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框3"));
   e2e::Click(e2e::FindControl(w, "选择框2"));
