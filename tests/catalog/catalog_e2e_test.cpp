@@ -112,7 +112,8 @@ TEST_F(CatalogE2E, ExitDuringTheWorkersRefreshIsQuickAndFreesTheGlobalsOnce) {
   ASSERT_TRUE(e2e::WaitUntil([&] { return s.Value("选择夹EX1") == 3; }, 5000));
   e2e::Click(e2e::FindControl(main, "图片按钮EX7"));
   ASSERT_TRUE(e2e::WaitUntil([&] { return !s.RequestedPaths().empty(); }, 20000)) << s.Trace();
-  EXPECT_EQ(s.Value("选择夹EX1"), 4);
+  // The request can reach the site before the page's change is seen from here.
+  EXPECT_TRUE(e2e::WaitUntil([&] { return s.Value("选择夹EX1") == 4; }, 5000));
 
   HWND tray = e2e::FindControl(main, "托盘图标");
   ASSERT_TRUE(tray);

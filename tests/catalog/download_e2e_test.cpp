@@ -38,7 +38,8 @@ class DownloadE2E : public ::testing::Test {
     ASSERT_TRUE(s.StartProgram());
     std::string where;
     ASSERT_TRUE(s.WalkToCatalog(&where)) << "stuck at " << where << "\n" << s.Trace();
-    ASSERT_EQ(s.Value("超级列表框EX1"), 2);
+    // The list takes its rows on its own thread's turn, after the refresh has ended.
+    ASSERT_TRUE(e2e::WaitUntil([&] { return s.Value("超级列表框EX1") == 2; }, 5000)) << s.Value("超级列表框EX1");
   }
   void TearDown() override {
     HWND prompt = s.App().FindWindowByCaption(kPrompt);
