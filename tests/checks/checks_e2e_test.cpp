@@ -129,7 +129,7 @@ TEST_F(CheckPagesE2e, ToolsRoadPassesAndLeadsToPage7) {
   const double ms = RunUntilEnabled("图片按钮EX4", "图片按钮EX8", 6);
   std::printf("[ pacing  ] page 6 full pass: %.0f ms (waits sum to 3700 ms)\n", ms);
   EXPECT_GE(ms, 3600.0);
-  EXPECT_LT(ms, 15000.0);
+  EXPECT_LT(ms, testing_paths::TestTimeoutMs(15000));
   EXPECT_EQ(Value(main, "图片按钮EX4"), 1) << "the tools road is selected";
   EXPECT_EQ(Value(main, "图片按钮EX3"), 0);
   ExpectPassed({{"标签EX29", "进度条EX6", "图片框EX10", "硬件检测已通过."},
