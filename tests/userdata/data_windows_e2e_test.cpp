@@ -179,15 +179,18 @@ TEST_F(DataWindows, TrayExitDuringARunStopsTheCopyBeforeTheGlobalsGo) {
 }
 
 TEST_F(DataWindows, ClosingDuringARunStopsAtOnceWithoutABox) {
-  // Still copying when the exit comes, however slow the menu.
-  const int n = static_cast<int>(60 * testing_paths::TimeScale());
+  // Still copying when the close comes; up to 3 more files while it arrives. As many times
+  // more where everything is that much slower.
+  const double scale = testing_paths::TimeScale();
+  const int n = static_cast<int>(60 * scale), slack = static_cast<int>(3 * scale);
   WriteTree(folders.documents, ManyFiles(n));
   HWND w = app.OpenDataWindow(true);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
   HWND status = e2e::FindControl(w, "透明标签2"), start = e2e::FindControl(w, "按钮1");
   e2e::Click(start);
-  ASSERT_GT(WaitForCount(status, "当前我的文档备份", n, 5), 0);
+  const int at = WaitForCount(status, "当前我的文档备份", n, 5);
+  ASSERT_GT(at, 0);
   PostMessageA(w, WM_CLOSE, 0, 0);
   // Wine alone may take 2 s to take a window down where no window manager answers; that the
   // run stopped at once shows in the files below.
@@ -197,7 +200,7 @@ TEST_F(DataWindows, ClosingDuringARunStopsAtOnceWithoutABox) {
   EXPECT_EQ(app.FindBoxQuietly(), nullptr) << "no completion box";
   int partial = 0;
   EXPECT_EQ(CountFiles(folders.Backup(0), &partial), copied) << "no file copied after the close";
-  EXPECT_LE(copied, 8) << "stopped at the close, five files in";
+  EXPECT_LE(copied, at + slack) << "stopped at the close, " << at << " files in";
   EXPECT_EQ(partial, 0);
   std::string trace = app.Trace();
   EXPECT_NE(trace.find("DataBackup stopped"), std::string::npos) << trace;
@@ -214,7 +217,7 @@ TEST_F(DataWindows, ClosingDuringARunStopsAtOnceWithoutABox) {
   HWND box = app.WaitForBox(30000);
   ASSERT_NE(box, nullptr);
   ProgramSession::Confirm(box);
-  EXPECT_EQ(CountFiles(folders.Backup(0)), 60);
+  EXPECT_EQ(CountFiles(folders.Backup(0)), n);
 }
 
 TEST_F(DataWindows, EscClosesOnlyTheRestoreWindowAndEndsItsRun) {
