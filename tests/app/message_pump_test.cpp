@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/message_pump.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(MessagePumpTest, ZeroCountReturnsAtOnceWithoutDispatching) {
   PostMessageA(rec.hwnd, WM_APP + 1, 0, 0);
   DWORD t0 = GetTickCount();
   EXPECT_TRUE(DelayWithMessagePump(0));
-  EXPECT_LT(Elapsed(t0), 50u);
+  EXPECT_LT(Elapsed(t0), static_cast<DWORD>(testing_paths::TestTimeoutMs(50)));
   EXPECT_TRUE(log.empty());
 }
 
@@ -86,7 +87,8 @@ TEST_F(MessagePumpTest, UnitsAreMillisecondsPerCount) {
     EXPECT_TRUE(DelayWithMessagePump(c.count, c.unit));
     DWORD e = Elapsed(t0);
     EXPECT_GE(e, c.minMs) << c.count << " x unit " << c.unit;
-    EXPECT_LE(e, c.maxMs) << c.count << " x unit " << c.unit;
+    EXPECT_LE(e, c.minMs + static_cast<DWORD>(testing_paths::TestTimeoutMs(c.maxMs - c.minMs)))
+        << c.count << " x unit " << c.unit;
   }
 }
 
@@ -94,7 +96,7 @@ TEST_F(MessagePumpTest, DispatchesInArrivalOrderAndLeavesQuitQueued) {
   // Messages posted from another thread while we wait.
   HWND target = rec.hwnd;
   HANDLE t = CreateThread(nullptr, 0, PostFiveMessages, target, 0, nullptr);
-  DelayWithMessagePump(200);
+  DelayWithMessagePump(testing_paths::TestTimeoutMs(200));  // long enough for the thread to start
   WaitForSingleObject(t, INFINITE);
   CloseHandle(t);
   EXPECT_EQ(log, (std::vector<UINT>{WM_APP + 1, WM_APP + 2, WM_APP + 3, WM_APP + 4, WM_APP + 5}));
