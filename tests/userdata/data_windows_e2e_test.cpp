@@ -131,7 +131,11 @@ TEST_F(DataWindows, BackupThenRestoreRoundTripIsByteIdentical) {
 }
 
 TEST_F(DataWindows, AThreeFileBackupShowsEachFileInTurn) {
-  WriteTree(folders.documents, {{"a.txt", "1"}, {"子\\b.txt", "2"}, {"子\\c.txt", "3"}});
+  // Files that take a while to copy, longer where everything is slower: each status shows for
+  // its copy and the pause after it, long enough to be read.
+  const size_t size = static_cast<size_t>((1 << 20) * testing_paths::TimeScale());
+  WriteTree(folders.documents, {{"a.txt", std::string(size, '1')}, {"子\\b.txt", std::string(size, '2')},
+                                {"子\\c.txt", std::string(size, '3')}});
   HWND w = app.OpenDataWindow(true);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ProgramSession::Tick(w, "选择框1"));
