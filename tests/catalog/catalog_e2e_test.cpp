@@ -9,6 +9,7 @@
 #include "catalog/catalog_e2e_session.h"
 #include "kit/test_hooks.h"
 #include "support/test_paths.h"
+#include "support/test_time.h"
 
 namespace {
 const char kNoListText[] = "获取系统列表失败！刷新或者重启软件重试！";
@@ -128,9 +129,14 @@ TEST_F(CatalogE2E, ExitDuringTheWorkersRefreshIsQuickAndFreesTheGlobalsOnce) {
   DWORD spent = GetTickCount() - start;
   std::string trace = s.Trace();
   EXPECT_EQ(code, 0u);
-  EXPECT_LT(spent, 2500u) << "the old exit waited 5 s for a worker that never looked";
+  // The old exit waited its whole 5 s for a worker that never looked. The wait for the
+  // workers is timed by the program itself; the whole exit also ends the engine, which is
+  // slow under emulation, so only its bound is stretched.
+  EXPECT_LT(spent, static_cast<DWORD>(tp::TestTimeoutMs(2500)));
   EXPECT_EQ(Count(trace, "RefreshSystemCatalog stopped"), 1) << trace;
-  EXPECT_EQ(Count(trace, "WorkersStopped in "), 1) << trace;
+  ASSERT_EQ(Count(trace, "WorkersStopped in "), 1) << trace;
+  const int waited = atoi(trace.c_str() + trace.find("WorkersStopped in ") + 18);
+  EXPECT_LT(waited, 2500) << "the old exit waited 5 s for a worker that never looked";
   EXPECT_EQ(Count(trace, "GlobalsKept"), 0) << trace;
   EXPECT_EQ(Count(trace, "FreeGlobals"), 1) << trace;
   EXPECT_LT(trace.find("WorkersStopped in "), trace.find("FreeGlobals"));
