@@ -122,22 +122,17 @@ bool Session::WalkToCatalog(std::string* where) {
   return e2e::WaitUntil([&] { return Value("选择夹EX1") == 4 && EndedRefreshes(Trace()) > before; }, 30000);
 }
 
-namespace {
-size_t CountOf(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-}  // namespace
-
 bool Session::ClickInstall(int row) const {
   const std::string name = "超级列表框EX1." + std::to_string(row) + ".4";
   // Every click shows the install balloon first (or refuses the section): the sign that it
   // arrived. The list makes its row's buttons anew while a refresh still fills the row, and a
   // click posted to a button that goes is lost; on a slow machine that happens, so a click
   // that shows no sign for a long while is made once more, on the button there now.
-  auto signs = [&] { return CountOf(Trace(), "Balloon ") + CountOf(Trace(), "install refused"); };
-  const size_t before = signs();
+  auto signs = [&] {
+    const std::string trace = Trace();
+    return testing_paths::CountOf(trace, "Balloon ") + testing_paths::CountOf(trace, "install refused");
+  };
+  const int before = signs();
   for (int attempt = 0; attempt < 2; ++attempt) {
     HWND button = nullptr;
     e2e::WaitUntil([&] { return (button = e2e::FindControl(main_, name)); }, 5000);

@@ -86,12 +86,6 @@ TEST_F(CatalogE2E, RefreshListsTheSiteCatalogAndKeepsItsRowsWhenTheSiteFails) {
   EXPECT_EQ(s.Text("标签EX15"), kNoListText);
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // "退出程序" while the pre-install worker's catalog refresh waits on a site that does not
 // answer: the exit stops the worker at once instead of waiting for the request, and frees
 // the globals once, after the worker has let go of them.
@@ -133,12 +127,12 @@ TEST_F(CatalogE2E, ExitDuringTheWorkersRefreshIsQuickAndFreesTheGlobalsOnce) {
   // workers is timed by the program itself; the whole exit also ends the engine, which is
   // slow under emulation, so only its bound is stretched.
   EXPECT_LT(spent, static_cast<DWORD>(tp::TestTimeoutMs(2500)));
-  EXPECT_EQ(Count(trace, "RefreshSystemCatalog stopped"), 1) << trace;
-  ASSERT_EQ(Count(trace, "WorkersStopped in "), 1) << trace;
+  EXPECT_EQ(tp::CountOf(trace, "RefreshSystemCatalog stopped"), 1) << trace;
+  ASSERT_EQ(tp::CountOf(trace, "WorkersStopped in "), 1) << trace;
   const int waited = atoi(trace.c_str() + trace.find("WorkersStopped in ") + 18);
   EXPECT_LT(waited, 2500) << "the old exit waited 5 s for a worker that never looked";
-  EXPECT_EQ(Count(trace, "GlobalsKept"), 0) << trace;
-  EXPECT_EQ(Count(trace, "FreeGlobals"), 1) << trace;
+  EXPECT_EQ(tp::CountOf(trace, "GlobalsKept"), 0) << trace;
+  EXPECT_EQ(tp::CountOf(trace, "FreeGlobals"), 1) << trace;
   EXPECT_LT(trace.find("WorkersStopped in "), trace.find("FreeGlobals"));
   EXPECT_EQ(s.RequestedPaths(), (Texts{"/vip.txt"})) << "the refresh asked nothing more";
 }

@@ -21,12 +21,6 @@ const char kReinstallLine[] = "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\Win
 const char kDeployed[] =
     "Deploy reinstall\r\nExitWindowsEx EWX_REBOOT|EWX_FORCE\r\nExitWindowsEx EWX_REBOOT\r\nRun shutdown -r -s\r\n";
 
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 class DeployWindowTest : public DeployFixture {
  protected:
   void TearDown() override {
@@ -73,8 +67,8 @@ TEST_F(DeployWindowTest, CountdownShowsThirtyToZeroThenDeploysOnceAndStartsShutd
   Click(ui, "按钮2");
   PumpPendingMessages();
   std::string trace = Trace();
-  EXPECT_EQ(Count(trace, "Deploy reinstall\r\n"), 1) << trace;
-  EXPECT_EQ(Count(trace, "Run shutdown -r -s"), 1) << trace;
+  EXPECT_EQ(testing_paths::CountOf(trace, "Deploy reinstall\r\n"), 1) << trace;
+  EXPECT_EQ(testing_paths::CountOf(trace, "Run shutdown -r -s"), 1) << trace;
   EXPECT_TRUE(ui.Alive()) << "取消 after a deployment leaves the prompt as it is";
 }
 
@@ -105,8 +99,8 @@ TEST_F(DeployWindowTest, EventsDuringTheDeploymentStartNoSecondOne) {
   Click(ui, "按钮1");
   g_during.reset();
   std::string trace = Trace();
-  EXPECT_EQ(Count(trace, "Deploy reinstall\r\n"), 1) << trace;
-  EXPECT_EQ(Count(trace, "Run shutdown -r -s"), 1) << trace;
+  EXPECT_EQ(testing_paths::CountOf(trace, "Deploy reinstall\r\n"), 1) << trace;
+  EXPECT_EQ(testing_paths::CountOf(trace, "Run shutdown -r -s"), 1) << trace;
   EXPECT_EQ(machine.LibraryCalls(), (std::vector<std::string>{"写出配置文件", "写WIN7启动菜单"}));
   EXPECT_TRUE(ui.Alive());
 }
@@ -122,7 +116,7 @@ TEST_F(DeployWindowTest, RefusedReinstallStartsNoShutdownAndLeavesThePromptUsabl
   SetSystem(1, 1);
   Click(ui, "按钮1");
   EXPECT_EQ(CommandFile(), kReinstallLine);
-  EXPECT_EQ(Count(Trace(), "Run shutdown -r -s"), 1);
+  EXPECT_EQ(testing_paths::CountOf(Trace(), "Run shutdown -r -s"), 1);
 }
 
 // --- 系统备份 ---
@@ -246,7 +240,7 @@ TEST_F(RestoreWindowTest, RestoreNowDeploysTheBoxTextAsItStandsRefusesABlankAndN
   ui.Edit("编辑框1").SetText("E:\\my_img\\sys.gho");
   Click(ui, "按钮2");
   EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=2:1\\my_img\\sys.gho:1,dst=1:1 -fx -sure -rb");
-  EXPECT_EQ(Count(Trace(), "Deploy restore\r\n"), 1);
+  EXPECT_EQ(testing_paths::CountOf(Trace(), "Deploy restore\r\n"), 1);
 }
 
 }  // namespace

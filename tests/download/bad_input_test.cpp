@@ -38,7 +38,7 @@ TEST_F(BadInput, EachFailsWithItsErrorAndLeavesNoFinalFile) {
   std::string deadUrl = gone.Url("/f.bin");
   gone.Stop();
   // A temporary file that cannot take data, as on a full disk.
-  ASSERT_EQ(RunUnix("/bin/ln -sf /dev/full " + e2e::WinToUnix(out_ + "\\full.gho.part")), 0);
+  ASSERT_EQ(e2e::RunUnix("/bin/ln -sf /dev/full " + e2e::WinToUnix(out_ + "\\full.gho.part")), 0);
 
   struct Case {
     const char* what;

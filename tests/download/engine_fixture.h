@@ -34,7 +34,6 @@ bool WritePatternFile(const std::string& path, std::int64_t size, std::uint32_t 
 // Empty when both files hold the same bytes, else where they first differ.
 std::string Compare(const std::string& a, const std::string& b);
 
-using e2e::RunUnix;
 // Processes of that executable name whose parent is `parent`.
 std::vector<DWORD> ChildProcesses(DWORD parent, const char* exeName);
 // True when the process has ended (or never existed) within the time.

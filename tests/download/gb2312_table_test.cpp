@@ -25,7 +25,7 @@ TEST(Gb2312Table, EveryCellAsIconvHasIt) {
     }
   }
   ASSERT_TRUE(testing_paths::WriteFileBytes(dir + "\\cells.txt", input));
-  ASSERT_EQ(RunUnix("/usr/bin/iconv -c -f GB2312 -t UTF-8 " + e2e::WinToUnix(dir + "\\cells.txt") + " > " +
+  ASSERT_EQ(e2e::RunUnix("/usr/bin/iconv -c -f GB2312 -t UTF-8 " + e2e::WinToUnix(dir + "\\cells.txt") + " > " +
                     e2e::WinToUnix(dir + "\\utf8.txt")),
             0);
   std::string out = testing_paths::ReadFileBytes(dir + "\\utf8.txt");

@@ -74,7 +74,7 @@ TlsMaterial Make() {
   TlsMaterial m;
   std::string dir = testing_paths::ScratchDir("tls_material");
   if (!testing_paths::WriteFileBytes(dir + "\\make.sh", kScript)) return m;
-  if (RunUnix("cd " + e2e::WinToUnix(dir) + " && /bin/sh make.sh") != 0) return m;
+  if (e2e::RunUnix("cd " + e2e::WinToUnix(dir) + " && /bin/sh make.sh") != 0) return m;
   m.trustedCert = dir + "\\trusted.pem";
   m.trustedKey = dir + "\\trusted.key";
   m.strangerCert = dir + "\\stranger.pem";

@@ -16,6 +16,8 @@ std::string ScratchDir(const std::string& name);
 std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// How many times `what` occurs in `text`, without overlaps (lines of a trace, say).
+int CountOf(const std::string& text, const std::string& what);
 // Removes a folder and everything below it.
 void RemoveTree(const std::string& path);
 

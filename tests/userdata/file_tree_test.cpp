@@ -2,10 +2,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <functional>
 #include <thread>
 
 #include "app/userdata/file_tree.h"
+#include "support/local_server.h"
 #include "support/test_paths.h"
 
 namespace tp = testing_paths;
@@ -73,20 +73,6 @@ TEST(ListFilesRecursive, MissingRootAndDirectoryEndingInATrailByteLikeABackslash
   tp::RemoveTree(scratch);
 }
 
-// Runs a Linux command from this Wine process and waits until `done` holds.
-bool RunUnix(const char* program, std::string commandLine, const std::function<bool()>& done) {
-  STARTUPINFOA si = {sizeof si};
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  for (int k = 0; k < 300; ++k) {
-    if (done()) return true;
-    Sleep(10);
-  }
-  return false;
-}
-
 TEST(ListFilesRecursive, ALinkBackToAnAncestorIsNeitherWalkedNorRemovedThrough) {
   std::string root = tp::ScratchDir("list_loop");
   MakeDirs(root, {"sub"});
@@ -94,7 +80,7 @@ TEST(ListFilesRecursive, ALinkBackToAnAncestorIsNeitherWalkedNorRemovedThrough) 
   // A Linux symbolic link, which Wine shows as a reparse point. ScratchDir is "Z:" + the Linux path.
   std::string link = root + "\\sub\\loop", unixLink = link.substr(2);
   std::replace(unixLink.begin(), unixLink.end(), '\\', '/');
-  if (!RunUnix("/bin/ln", "/bin/ln -s .. " + unixLink, [&] { return tp::FileExists(link); }))
+  if (e2e::RunUnix("/bin/ln -s .. " + unixLink) != 0 || !tp::FileExists(link))
     GTEST_SKIP() << "no symbolic link could be made here";
 
   TextArray files;
@@ -105,7 +91,7 @@ TEST(ListFilesRecursive, ALinkBackToAnAncestorIsNeitherWalkedNorRemovedThrough) 
   EXPECT_TRUE(tp::FileExists(root + "\\outside.txt")) << "nothing is removed through the link";
   EXPECT_FALSE(tp::FileExists(root + "\\sub\\f.txt"));
   // Wine cannot remove a link to a directory; take it away from the Linux side.
-  RunUnix("/bin/rm", "/bin/rm -f " + unixLink, [&] { return !tp::FileExists(link); });
+  e2e::RunUnix("/bin/rm -f " + unixLink);
   tp::RemoveTree(root);
 }
 
