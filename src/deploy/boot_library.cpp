@@ -22,15 +22,24 @@ FARPROC LazyLibrary::Find(const char* name, std::string* error) {
   return fn;
 }
 
-void CallBootLibrary(BootExport which) {
-  using Export = void(__cdecl*)();
+namespace {
+LazyLibrary& BootLibrary() {
   static LazyLibrary library("C:\\qrx\\qrx.dll");
+  return library;
+}
+}  // namespace
+
+bool CallBootLibrary(BootExport which) {
+  // Each export returns nonzero when it did its work.
+  using Export = int(__cdecl*)();
   static Export found[3] = {};
   int i = static_cast<int>(which);
   if (!found[i]) {
     std::string error;
-    found[i] = reinterpret_cast<Export>(reinterpret_cast<void*>(library.Find(BootExportName(which), &error)));
+    found[i] = reinterpret_cast<Export>(reinterpret_cast<void*>(BootLibrary().Find(BootExportName(which), &error)));
     if (!found[i]) kit::FatalError(error);
   }
-  found[i]();
+  return found[i]() != 0;
 }
+
+HMODULE LoadedBootLibrary() { return BootLibrary().Module(); }

@@ -20,6 +20,7 @@ class LazyLibrary {
   explicit LazyLibrary(std::string path) : path_(std::move(path)) {}
   // The function, or null with `error` telling what is missing.
   FARPROC Find(const char* name, std::string* error);
+  HMODULE Module() const { return module_; }
 
  private:
   std::string path_;
@@ -27,4 +28,8 @@ class LazyLibrary {
 };
 
 // Calls one export of C:\qrx\qrx.dll; a library or export that cannot be found is fatal.
-void CallBootLibrary(BootExport which);
+// False when the export reports that it could not do its work (it has then taken back what
+// it changed of the boot entry).
+bool CallBootLibrary(BootExport which);
+// The library once loaded, else null.
+HMODULE LoadedBootLibrary();

@@ -65,11 +65,22 @@ bool Deploy(DeployKind kind, const std::string& imagePath) {
   // Start-up may still be writing the boot library.
   WaitForCarriedComponents();
   kit::TraceLine(std::string("Deploy ") + name);
+  // A boot file that kept another tool's bytes, or was cut short, would start the wrong
+  // loader or a broken DOS image at the restart; the files themselves are the proof.
   act.callBootLibrary(BootExport::WriteBootFiles);
+  const std::string unwritten = act.unwrittenBootFile();
+  if (!unwritten.empty()) return Refuse(name, BootFileFailedText(unwritten));
   std::string commandFile = act.systemDriveRoot() + "ghostwj.bat";
   if (!WriteVerified(commandFile, plan.line)) return Refuse(name, CommandFileFailedText(commandFile));
   int code = act.windowsVersionCode();
-  act.callBootLibrary(code >= 4 && code <= 6 ? BootExport::WriteWin7BootMenu : BootExport::WriteXpBootMenu);
+  const BootExport entry = code >= 4 && code <= 6 ? BootExport::WriteWin7BootMenu : BootExport::WriteXpBootMenu;
+  // Without the entry the restart only brings Windows back, with the command file left behind.
+  const bool made = act.callBootLibrary(entry);
+  if (!made || !act.bootEntryInPlace(entry)) {
+    if (made) act.undoBootEntry(entry);  // a failing export has taken back its own changes
+    DeleteFileA(commandFile.c_str());
+    return Refuse(name, BootEntryFailedText(entry == BootExport::WriteXpBootMenu));
+  }
   g_guard = GuardState::Armed;
   if (!act.requestRestarts()) act.showMessage(kRestartRefusedText);
   return true;
@@ -80,6 +91,17 @@ bool Deploy(DeployKind kind, const std::string& imagePath) {
 std::string CommandFileFailedText(const std::string& path) {
   return "无法写入命令文件“" + path +
          "”（它可能是只读、隐藏或系统文件，或正被其他程序占用），本次操作已取消：没有添加启动项，也不会重新启动计算机。";
+}
+
+std::string BootFileFailedText(const std::string& path) {
+  return "无法写入启动文件“" + path +
+         "”（它可能是只读、隐藏或系统文件，或磁盘空间不足），本次操作已取消：没有添加启动项，也不会重新启动计算机。";
+}
+
+std::string BootEntryFailedText(bool xp) {
+  return std::string(xp ? "无法在 boot.ini 中添加启动项（找不到 boot.ini，或无法备份、修改它）"
+                        : "无法用 bcdedit 添加一次性启动项（bcdedit 无法运行或执行失败）") +
+         "，本次操作已取消：已撤销所做的改动，不会重新启动计算机。";
 }
 
 bool DeployReinstall() { return Deploy(DeployKind::Reinstall, std::string()); }

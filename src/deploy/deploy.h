@@ -3,8 +3,9 @@
 // refused: stand-in boot files outside record-only mode, an unsafe section name, an image
 // path or data directory that cannot stand unquoted in the command line, unreadable
 // disk numbers, a reinstall whose system drive is not on Ghost disk 1, an image or backup on
-// the partition being overwritten or saved, a command file that could not be written, or a
-// deployment already armed in this process. The user is told why; no boot entry is added.
+// the partition being overwritten or saved, a missing restore image, a GPT system disk, a
+// line too long for DOS, a boot file or command file that could not be written, a boot entry
+// that was not made, or a deployment already armed in this process. The user is told why; no boot entry is added.
 #pragma once
 #include <string>
 
@@ -14,6 +15,10 @@ inline constexpr char kAlreadyArmedText[] =
     "已有一项系统操作部署完成，需要重新启动计算机才能完成它。请先重新启动计算机，本次操作未执行。";
 inline constexpr char kRestartRefusedText[] =
     "操作已部署完成，但 Windows 拒绝了重新启动的请求。请手动重新启动计算机以完成本次操作。";
+// The message when a boot file did not take the library's bytes (`path` names it).
+std::string BootFileFailedText(const std::string& path);
+// The message when the boot entry was not made (XP: boot.ini; else the boot configuration).
+std::string BootEntryFailedText(bool xp);
 // The message when C:\ghostwj.bat could not be written and read back as written.
 std::string CommandFileFailedText(const std::string& path);
 

@@ -1,6 +1,8 @@
 #include "deploy/deploy_actions.h"
 
+#include "app/catalog/image_install.h"
 #include "app/system_paths.h"
+#include "deploy/boot_checks.h"
 #include "deploy/disk_numbers.h"
 #include "deploy/restart.h"
 #include "kit/message_box.h"
@@ -10,7 +12,9 @@ namespace {
 void ShowInformation(const std::string& text) { kit::MsgBox(text); }
 
 const DeployActions kMachine = {GetSystemDriveRoot, GetGhostDiskNumber, GetPartitionNumber,
-                                GetWindowsVersionCode, CallBootLibrary, ShowInformation, RequestRestarts};
+                                GetWindowsVersionCode, CallBootLibrary, ShowInformation, RequestRestarts,
+                                UnwrittenBootFile, BootEntryInPlace, UndoBootEntry, IsPresentImage,
+                                SystemDiskIsGpt};
 const DeployActions* g_active = &kMachine;
 
 }  // namespace

@@ -10,9 +10,18 @@ struct DeployActions {
   int (*ghostDiskNumber)(std::string& drive);
   int (*partitionNumber)(std::string& drive);
   int (*windowsVersionCode)();
-  void (*callBootLibrary)(BootExport which);
+  bool (*callBootLibrary)(BootExport which);  // false when the export reports that it failed
   void (*showMessage)(const std::string& text);  // an information box
   bool (*requestRestarts)();                     // false when Windows refused every restart
+  // The first of the four boot files at the system drive's root that does not hold exactly
+  // the library's bytes; empty when all do.
+  std::string (*unwrittenBootFile)();
+  // Whether the entry that `which` reported as made will start the payload at the restart.
+  bool (*bootEntryInPlace)(BootExport which);
+  // Takes back what `which` changed when it reported success but its entry is not in place.
+  void (*undoBootEntry)(BootExport which);
+  bool (*isPresentImage)(const std::string& path);  // a regular, non-empty file
+  bool (*systemDiskIsGpt)();  // false also when the partition style cannot be read
 };
 
 const DeployActions& ActiveDeployActions();

@@ -9,6 +9,7 @@
 namespace {
 
 const char kCancelled[] = "，本次操作已取消，未做任何改动。";
+const char kReinstallTooLong[] = "系统名称或数据目录的路径";
 
 // Empty when both numbers of the path's drive could be read; else why the deployment stops.
 std::string Query(const std::string& path, const char* role, GhostPartition* out) {
@@ -22,10 +23,17 @@ std::string Query(const std::string& path, const char* role, GhostPartition* out
 }
 
 // Empty when the path can go into the command line as it stands; else why the deployment
-// stops. Ghost reads the line after the restart, unquoted: a blank or "," would cut the
-// operand there and the user would restart into a failed run.
+// stops. Ghost reads the line after the restart, unquoted, under a DOS that knows no Chinese:
+// a blank or "," would cut the operand there, and so would a character whose second byte DOS
+// takes for "\" or "|"; the user would restart into a failed run.
 std::string CheckPath(const std::string& path, const char* role) {
   if (FitsGhostOperand(path)) return "";
+  const std::string split = FirstCharacterDosSplits(path);
+  if (!split.empty()) {
+    return std::string(role) + "的路径“" + path + "”中的“" + split +
+           "”字在重启后会被 DOS 拆开（DOS 不认识汉字，会把它的后一半当作 \\ 或 |），Ghost 无法使用" + kCancelled +
+           "请改用不含这个字的路径。";
+  }
   return std::string(role) + "的路径“" + path + "”含有空格或 , = | & < > ^ % \" 等字符，重启后 Ghost 无法使用" +
          kCancelled + "请改用不含这些字符的路径。";
 }
@@ -83,6 +91,11 @@ DeployPlan Restore(const std::string& imagePath) {
   DeployPlan plan;
   plan.refusal = CheckPath(imagePath, "系统镜像");
   if (!plan.refusal.empty()) return plan;
+  // Without its image the Ghost run after the restart can only fail.
+  if (!ActiveDeployActions().isPresentImage(imagePath)) {
+    plan.refusal = "找不到系统镜像“" + imagePath + "”（文件不存在或是空文件）" + kCancelled + "请点“浏览”选择镜像文件。";
+    return plan;
+  }
   GhostPartition i, s;
   plan.refusal = Query(imagePath, "系统镜像所在分区", &i);
   if (plan.refusal.empty()) plan.refusal = Query(system, "系统盘", &s);
@@ -98,10 +111,36 @@ DeployPlan Restore(const std::string& imagePath) {
 }  // namespace
 
 DeployPlan PlanDeployment(DeployKind kind, const std::string& imagePath) {
+  DeployPlan plan;
   switch (kind) {
-    case DeployKind::Reinstall: return Reinstall();
-    case DeployKind::Backup: return Backup();
-    case DeployKind::Restore: return Restore(imagePath);
+    case DeployKind::Reinstall: plan = Reinstall(); break;
+    case DeployKind::Backup: plan = Backup(); break;
+    case DeployKind::Restore: plan = Restore(imagePath); break;
   }
-  return {};
+  if (!plan.refusal.empty()) return plan;
+  if (ActiveDeployActions().systemDiskIsGpt()) {
+    plan.refusal = std::string(kUefiText) + kCancelled;
+  } else if (!FitsDosLine(plan.line)) {
+    static const char* const kWhat[] = {kReinstallTooLong, "数据目录的路径", "系统镜像的路径"};
+    static const char* const kAdvice[] = {"请选择名称较短的系统。", "请使用路径较短的数据目录。",
+                                          "请把镜像放到路径较短的文件夹中再还原。"};
+    const int k = static_cast<int>(kind);
+    plan.refusal = GhostLineTooLongText(kWhat[k], plan.line.size()) + "本次操作已取消，未做任何改动。" + kAdvice[k];
+  }
+  if (!plan.refusal.empty()) plan.line.clear();
+  return plan;
+}
+
+std::string ReinstallRefusalBeforeDownload() {
+  const DeployActions& act = ActiveDeployActions();
+  if (act.systemDiskIsGpt()) return std::string(kUefiText) + "，已拒绝下载和安装！";
+  // The numbers as they stand now; the deployment queries them again.
+  const std::string& data = *DataDirectory;
+  std::string drive = data.substr(0, 3), again = drive, system = act.systemDriveRoot().substr(0, 3);
+  GhostPartition d;
+  d.disk = act.ghostDiskNumber(drive);
+  d.partition = act.partitionNumber(again);
+  const std::string line = ReinstallGhostLine(d, data, *SelectedSection, act.partitionNumber(system));
+  if (FitsDosLine(line)) return std::string();
+  return GhostLineTooLongText(kReinstallTooLong, line.size()) + "已拒绝下载和安装！请选择名称较短的系统。";
 }

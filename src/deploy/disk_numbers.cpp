@@ -4,6 +4,10 @@
 #include <winioctl.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/system_paths.h"
 
 namespace {
 
@@ -48,3 +52,27 @@ int WindowsVersionCodeOf(unsigned long getVersionResult) {
 }
 
 int GetWindowsVersionCode() { return WindowsVersionCodeOf(GetVersion()); }
+
+bool PartitionStyleIsGpt(const void* layout, unsigned long size) {
+  if (size < sizeof(DWORD)) return false;
+  DWORD style = 0;
+  memcpy(&style, layout, sizeof style);  // PartitionStyle leads DRIVE_LAYOUT_INFORMATION_EX
+  return style == PARTITION_STYLE_GPT;
+}
+
+bool SystemDiskIsGpt() {
+  std::string drive = GetSystemDriveRoot().substr(0, 3);
+  STORAGE_DEVICE_NUMBER n;
+  if (!QueryDeviceNumber(drive, n)) return false;
+  const std::string disk = "\\\\.\\PhysicalDrive" + std::to_string(n.DeviceNumber);
+  HANDLE h = CreateFileA(disk.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  // Room for 128 partitions, the most a GPT disk holds by default; only the style is read.
+  std::vector<char> layout(sizeof(DRIVE_LAYOUT_INFORMATION_EX) + 128 * sizeof(PARTITION_INFORMATION_EX));
+  DWORD returned = 0;
+  BOOL ok = DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_LAYOUT_EX, nullptr, 0, layout.data(),
+                            static_cast<DWORD>(layout.size()), &returned, nullptr);
+  CloseHandle(h);
+  return ok && PartitionStyleIsGpt(layout.data(), returned);
+}

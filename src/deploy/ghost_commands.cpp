@@ -32,7 +32,7 @@ bool FitsGhostOperand(const std::string& text) {
     if (c >= 0x80) {
       if (c == 0x80 || c == 0xFF || i + 1 == text.size()) return false;
       const unsigned char t = static_cast<unsigned char>(text[i + 1]);
-      if (t < 0x40 || t == 0x7F || t == 0xFF) return false;
+      if (t < 0x40 || t == 0x7F || t == 0xFF || t == '\\' || t == '|') return false;
       i += 2;
       continue;
     }
@@ -40,6 +40,22 @@ bool FitsGhostOperand(const std::string& text) {
     ++i;
   }
   return true;
+}
+
+std::string FirstCharacterDosSplits(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) continue;
+    if (text[i + 1] == '\\' || text[i + 1] == '|') return text.substr(i, 2);
+    ++i;
+  }
+  return std::string();
+}
+
+bool FitsDosLine(const std::string& line) { return line.size() <= kDosLineMax; }
+
+std::string GhostLineTooLongText(const char* whatIsTooLong, size_t lineLength) {
+  return std::string(whatIsTooLong) + "太长：重启后要执行的 Ghost 命令有 " + std::to_string(lineLength) +
+         " 个字节，而 DOS 最多只能执行 " + std::to_string(kDosLineMax) + " 个字节，Ghost 将无法运行。";
 }
 
 std::string ReinstallGhostLine(GhostPartition data, const std::string& dataDirectory, const std::string& section,

@@ -1,6 +1,7 @@
 // Test double for bcdedit.exe: appends its arguments (the command line after the program
 // name, leading blanks dropped, other blanks kept) as one line to the file that
-// TOLVRIK_BCDEDIT_RECORD names, and exits with the code in TOLVRIK_BCDEDIT_EXIT (default 0).
+// TOLVRIK_BCDEDIT_RECORD names, and exits with the code in TOLVRIK_BCDEDIT_EXIT (default 0),
+// or with 1 when the arguments contain the text in TOLVRIK_BCDEDIT_FAIL.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +20,8 @@ int main() {
       std::fclose(f);
     }
   }
+  const char* fail = std::getenv("TOLVRIK_BCDEDIT_FAIL");
+  if (fail && *fail && tail.find(fail) != std::string::npos) return 1;
   const char* code = std::getenv("TOLVRIK_BCDEDIT_EXIT");
   return code ? std::atoi(code) : 0;
 }

@@ -27,6 +27,40 @@ TEST(Win7BootMenu, CarriedBcdeditRunsTheSixCommands) {
   EXPECT_EQ(ExpectedBcdeditArguments(), ReadLines(run + "\\record.txt"));
 }
 
+// The entry counts as made only when every command but the create succeeded (the create
+// fails on an entry left by an earlier deployment, which the two /set commands then prove);
+// otherwise the export reports the failure and deletes the half-made entry.
+TEST(Win7BootMenu, AFailedCommandReportsFailureAndDeletesTheEntry) {
+  const std::string id = "{ffffffff-8d96-11de-8e71-ffffffffffff}";
+  struct Case {
+    const char* failing;  // arguments containing this make the double exit 1
+    int exitCode;         // bootlib_call's: 0 done, 5 the export reported failure
+    bool deleted;
+  } cases[] = {
+      {"/create", 0, false},
+      {"/bootsequence", 5, true},
+      {"device partition=", 5, true},
+      {"/timeout", 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    std::string run = MakeRunDir("bootlib_win7_fail");
+    SystemBcdeditDouble system(run + "\\record.txt");
+    SetEnvironmentVariableA("TOLVRIK_BCDEDIT_FAIL", c.failing);
+    EXPECT_EQ(c.exitCode, CallLibrary(run, "win7"));
+    SetEnvironmentVariableA("TOLVRIK_BCDEDIT_FAIL", nullptr);
+    std::vector<std::string> expected = ExpectedBcdeditArguments();
+    if (c.deleted) expected.push_back("/delete " + id);
+    EXPECT_EQ(expected, ReadLines(run + "\\record.txt"));
+  }
+}
+
+// Without Windows' own bcdedit.exe the carried one cannot do anything: no entry is made.
+TEST(Win7BootMenu, NoSystemBcdeditMeansNoEntry) {
+  std::string run = MakeRunDir("bootlib_win7_none");
+  EXPECT_EQ(5, CallLibrary(run, "win7"));
+}
+
 // The carried bcdedit.exe on its own: arguments unchanged, exit code passed back.
 TEST(Win7BootMenu, CarriedBcdeditForwardsToWindowsBcdedit) {
   struct Case {
@@ -107,13 +141,13 @@ TEST_F(XpBootMenu, SecondCallKeepsTheFirstBackup) {
 TEST_F(XpBootMenu, FailedBackupLeavesBootIniUntouched) {
   WriteReadOnlyBootIni();
   ASSERT_TRUE(CreateDirectoryA(backup.c_str(), nullptr));  // no copy can land there
-  ASSERT_EQ(0, CallXp("bootlib_xp_nobackup"));
+  EXPECT_EQ(5, CallXp("bootlib_xp_nobackup")) << "the export reports the failure";
   EXPECT_EQ(kBootIni, ReadFileBytes(ini));
   EXPECT_NE(0u, GetFileAttributesA(ini.c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
 TEST_F(XpBootMenu, NoBootIniMeansNothingIsWritten) {
-  ASSERT_EQ(0, CallXp("bootlib_xp_none"));
+  EXPECT_EQ(5, CallXp("bootlib_xp_none")) << "the export reports the failure";
   EXPECT_FALSE(testing_paths::FileExists(ini));
   EXPECT_FALSE(testing_paths::FileExists(backup));
 }

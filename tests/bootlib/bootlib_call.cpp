@@ -4,7 +4,7 @@
 // messages it finds one posted for it, and handling it appends a line to FILE: one token per
 // watched path in the order given, 1 or 0 for --watch (the path exists or not) and the number
 // of line ends for --lines (0 when missing). Exit codes: 0 done, 2 library not loaded, 3 no
-// such export, 4 the library's message peek not found.
+// such export, 4 the library's message peek not found, 5 an export reported that it failed.
 #include <windows.h>
 
 #include <cstdio>
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
       continue;
     }
     const char* name = arg == "files" ? "写出配置文件" : arg == "win7" ? "写WIN7启动菜单" : arg == "xp" ? "写启动菜单XP" : "";
-    auto step = reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(qrx, name)));
+    auto step = reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(qrx, name)));
     if (!step) return 3;
-    step();
+    if (step() == 0) return 5;
   }
   return 0;
 }

@@ -9,7 +9,7 @@ namespace {
 
 std::string FakeLibraryPath() { return testing_paths::BinDir() + "\\fake_qrx.dll"; }
 
-using Export = void(__cdecl*)();
+using Export = int(__cdecl*)();
 
 TEST(BootLibrary, ExportsAreFoundByTheirGbkNamesAndCalled) {
   LazyLibrary library(FakeLibraryPath());
@@ -17,7 +17,7 @@ TEST(BootLibrary, ExportsAreFoundByTheirGbkNamesAndCalled) {
   for (BootExport which : {BootExport::WriteBootFiles, BootExport::WriteWin7BootMenu, BootExport::WriteXpBootMenu}) {
     FARPROC fn = library.Find(BootExportName(which), &error);
     ASSERT_NE(fn, nullptr) << error;
-    reinterpret_cast<Export>(reinterpret_cast<void*>(fn))();
+    EXPECT_NE(reinterpret_cast<Export>(reinterpret_cast<void*>(fn))(), 0);
   }
   HMODULE same = GetModuleHandleA(FakeLibraryPath().c_str());
   ASSERT_NE(same, nullptr) << "the library stays loaded";

@@ -180,9 +180,9 @@ TEST_F(DeployTest, PathsThatWouldCutTheGhostOperandAreRefusedBeforeAnything) {
        "数据目录的路径“D:\\mar vosk", nullptr},
       {"restore, the default image", "D:\\marvosk", [] { return DeploySystemRestore("D:\\marvosk\\qrx.gho"); },
        nullptr, "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\qrx.gho:1,dst=1:1 -fx -sure -rb"},
-      {"restore, Chinese names with trail bytes 5C and 7C", "D:\\marvosk",
-       [] { return DeploySystemRestore("E:\\奬券\\億元.gho"); }, nullptr,
-       "ghost.exe -clone,mode=pload,src=2:1\\奬券\\億元.gho:1,dst=1:1 -fx -sure -rb"},
+      {"restore, Chinese names whose bytes DOS reads as they are", "D:\\marvosk",
+       [] { return DeploySystemRestore("E:\\系统备份\\旧版.gho"); }, nullptr,
+       "ghost.exe -clone,mode=pload,src=2:1\\系统备份\\旧版.gho:1,dst=1:1 -fx -sure -rb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,6 +204,218 @@ TEST_F(DeployTest, PathsThatWouldCutTheGhostOperandAreRefusedBeforeAnything) {
     EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
     EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos);
     EXPECT_FALSE(DeploymentStarted());
+  }
+}
+
+// Refused before anything is queried, written or restarted; the user may try again.
+void ExpectRefusedBeforeAnything(const FakeMachine& machine, const std::string& trace, const std::string& message) {
+  EXPECT_EQ(machine.messages, std::vector<std::string>{message});
+  EXPECT_TRUE(machine.LibraryCalls().empty());
+  EXPECT_FALSE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
+  EXPECT_EQ(trace.find("ExitWindowsEx"), std::string::npos) << trace;
+  EXPECT_FALSE(DeploymentStarted());
+}
+
+// The DOS after the restart has no double-byte table: a second byte 5C is "\" and 7C is "|"
+// to it (億 = 83 7C, 東 = 96 7C, 誠 = D5 5C).
+TEST_F(DeployTest, CharactersThatDosSplitsAreRefusedBeforeAnything) {
+  struct Case {
+    const char* name;
+    const char* dataDirectory;
+    const char* section;
+    bool (*deploy)();
+    const char* message;
+  } cases[] = {
+      {"restore, 億 in the image path", "D:\\marvosk", "Win7x64", [] { return DeploySystemRestore("D:\\marvosk\\億\\x.gho"); },
+       "系统镜像的路径“D:\\marvosk\\億\\x.gho”中的“億”字在重启后会被 DOS 拆开（DOS 不认识汉字，会把它的后一半当作 \\ "
+       "或 |），Ghost 无法使用，本次操作已取消，未做任何改动。请改用不含这个字的路径。"},
+      {"restore, 奬 (second byte 5C)", "D:\\marvosk", "Win7x64", [] { return DeploySystemRestore("E:\\奬券\\x.gho"); },
+       "系统镜像的路径“E:\\奬券\\x.gho”中的“奬”字在重启后会被 DOS 拆开（DOS 不认识汉字，会把它的后一半当作 \\ "
+       "或 |），Ghost 无法使用，本次操作已取消，未做任何改动。请改用不含这个字的路径。"},
+      {"backup, 東 in the data directory", "D:\\東方", "Win7x64", [] { return DeploySystemBackup(); },
+       "数据目录的路径“D:\\東方”中的“東”字在重启后会被 DOS 拆开（DOS 不认识汉字，会把它的后一半当作 \\ "
+       "或 |），Ghost 无法使用，本次操作已取消，未做任何改动。请改用不含这个字的路径。"},
+      {"reinstall, section 誠信Win7", "D:\\marvosk", "誠信Win7", [] { return DeployReinstall(); },
+       "系统名称含有不允许的字符，已拒绝下载和安装！"},
+      {"reinstall, section 東方Win7", "D:\\marvosk", "東方Win7", [] { return DeployReinstall(); },
+       "系统名称含有不允许的字符，已拒绝下载和安装！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *DataDirectory = c.dataDirectory;
+    *SelectedSection = c.section;
+    machine.events.clear();
+    machine.messages.clear();
+    EXPECT_FALSE(c.deploy());
+    EXPECT_TRUE(machine.events.empty()) << "nothing queried";
+    ExpectRefusedBeforeAnything(machine, Trace(), c.message);
+  }
+  // Other Chinese names still deploy.
+  *DataDirectory = "D:\\marvosk";
+  *SelectedSection = "深度Win7旗舰版";
+  machine.messages.clear();
+  ASSERT_TRUE(DeployReinstall());
+  EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\深度Win7旗舰版.gho:1,dst=1:1 -fx -sure -rb");
+}
+
+std::string g_imagePath;
+
+// DOS cuts a batch line after 127 bytes: the line's end (destination, -sure, -rb) would be lost.
+TEST_F(DeployTest, ALineLongerThan127BytesIsRefusedAndOneOf127Deploys) {
+  struct Case {
+    const char* name;
+    size_t length;
+    bool (*deploy)();
+    const char* message;  // null: deployed
+  } cases[] = {
+      {"reinstall at 127", 127, [] { return DeployReinstall(); }, nullptr},
+      {"reinstall at 128", 128, [] { return DeployReinstall(); },
+       "系统名称或数据目录的路径太长：重启后要执行的 Ghost 命令有 128 个字节，而 DOS 最多只能执行 127 个字节，Ghost "
+       "将无法运行。本次操作已取消，未做任何改动。请选择名称较短的系统。"},
+      {"backup at 127", 127, [] { return DeploySystemBackup(); }, nullptr},
+      {"backup at 128", 128, [] { return DeploySystemBackup(); },
+       "数据目录的路径太长：重启后要执行的 Ghost 命令有 128 个字节，而 DOS 最多只能执行 127 个字节，Ghost "
+       "将无法运行。本次操作已取消，未做任何改动。请使用路径较短的数据目录。"},
+      {"restore at 127", 127, [] { return DeploySystemRestore(g_imagePath); }, nullptr},
+      {"restore at 128", 128, [] { return DeploySystemRestore(g_imagePath); },
+       "系统镜像的路径太长：重启后要执行的 Ghost 命令有 128 个字节，而 DOS 最多只能执行 127 个字节，Ghost "
+       "将无法运行。本次操作已取消，未做任何改动。请把镜像放到路径较短的文件夹中再还原。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDeploymentGuardForTest();
+    DeleteFileA((machine.systemRoot + "ghostwj.bat").c_str());
+    testing_paths::WriteFileBytes(tracePath, "");
+    machine.messages.clear();
+    machine.events.clear();
+    std::string line;
+    // The reinstall line is 72 bytes besides its section, the backup line 76 besides the data
+    // directory without its drive, the restore line 59 besides the image path without its drive.
+    *SelectedSection = "Win7x64";
+    *DataDirectory = "D:\\marvosk";
+    if (std::string(c.name).rfind("reinstall", 0) == 0) {
+      *SelectedSection = std::string(c.length - 72, 'w');
+      line = "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\" + *SelectedSection + ".gho:1,dst=1:1 -fx -sure -rb";
+    } else if (std::string(c.name).rfind("backup", 0) == 0) {
+      *DataDirectory = "D:\\" + std::string(c.length - 76 - 1, 'd');
+      line = "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2" + DataDirectory->substr(2) + "\\qrx.gho -sure -fro -rb -z";
+    } else {
+      g_imagePath = "E:\\" + std::string(c.length - 59 - 5, 'i') + ".gho";
+      line = "ghost.exe -clone,mode=pload,src=2:1" + g_imagePath.substr(2) + ":1,dst=1:1 -fx -sure -rb";
+    }
+    ASSERT_EQ(line.size(), c.length);
+    if (!c.message) {
+      EXPECT_TRUE(c.deploy());
+      EXPECT_EQ(CommandFile(), line);
+      EXPECT_TRUE(machine.messages.empty());
+      continue;
+    }
+    EXPECT_FALSE(c.deploy());
+    ExpectRefusedBeforeAnything(machine, Trace(), c.message);
+  }
+}
+
+TEST_F(DeployTest, ARestoreWithoutItsImageIsRefusedBeforeAnything) {
+  machine.missingImages = {"D:\\marvosk\\gone\\missing.gho"};
+  EXPECT_FALSE(DeploySystemRestore("D:\\marvosk\\gone\\missing.gho"));
+  EXPECT_TRUE(machine.events.empty()) << "nothing queried";
+  ExpectRefusedBeforeAnything(machine, Trace(),
+                              "找不到系统镜像“D:\\marvosk\\gone\\missing.gho”（文件不存在或是空文件），本次操作已取消，"
+                              "未做任何改动。请点“浏览”选择镜像文件。");
+}
+
+// Windows boots a GPT system disk only in UEFI mode, where the boot manager cannot start the
+// payload's boot-sector entry.
+TEST_F(DeployTest, AGptSystemDiskRefusesEveryDeploymentAndAnMbrOneDeploys) {
+  struct Case { const char* name; bool (*deploy)(); } cases[] = {
+      {"reinstall", [] { return DeployReinstall(); }},
+      {"backup", [] { return DeploySystemBackup(); }},
+      {"restore", [] { return DeploySystemRestore("E:\\img\\sys.gho"); }},
+  };
+  for (bool gpt : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (gpt ? ", GPT" : ", MBR"));
+      ResetDeploymentGuardForTest();
+      DeleteFileA((machine.systemRoot + "ghostwj.bat").c_str());
+      testing_paths::WriteFileBytes(tracePath, "");
+      machine.gpt = gpt;
+      machine.messages.clear();
+      machine.events.clear();
+      if (!gpt) {
+        EXPECT_TRUE(c.deploy());
+        EXPECT_TRUE(machine.messages.empty());
+        continue;
+      }
+      EXPECT_FALSE(c.deploy());
+      ExpectRefusedBeforeAnything(machine, Trace(),
+                                  "这台电脑以 UEFI 模式启动（系统盘是 GPT 分区），而重启后的 Ghost 需要以传统 BIOS（MBR）方式启动，"
+                                  "一键重装、系统备份和系统还原都无法在这台电脑上使用，本次操作已取消，未做任何改动。");
+    }
+  }
+}
+
+// A boot file or a boot entry that did not take: no command file left, no restart, and the
+// user may try again in the same run.
+TEST_F(DeployTest, BootFilesOrEntryThatDidNotTakeArmNothing) {
+  const std::string root = machine.systemRoot;
+  const std::string fileMessage =
+      "”（它可能是只读、隐藏或系统文件，或磁盘空间不足），本次操作已取消：没有添加启动项，也不会重新启动计算机。";
+  const char kXp[] = "无法在 boot.ini 中添加启动项（找不到 boot.ini，或无法备份、修改它），本次操作已取消：已撤销所做的改动，不会重新启动计算机。";
+  const char kWin7[] = "无法用 bcdedit 添加一次性启动项（bcdedit 无法运行或执行失败），本次操作已取消：已撤销所做的改动，不会重新启动计算机。";
+  struct Case {
+    const char* name;
+    int version;
+    const char* unwritten;       // the boot file the check finds wrong, or null
+    const char* failingExport;   // an export that reports failure, or null
+    bool entryInPlace;
+    std::string message;
+    std::vector<std::string> calls;  // library calls and undos, in order
+  } cases[] = {
+      {"grldr kept other bytes (read-only, hidden or system)", 5, "grldr", nullptr, true,
+       "无法写入启动文件“" + root + "grldr" + fileMessage, {"lib 写出配置文件"}},
+      {"rdos.ima cut short", 2, "rdos.ima", nullptr, true, "无法写入启动文件“" + root + "rdos.ima" + fileMessage,
+       {"lib 写出配置文件"}},
+      {"XP: boot.ini could not be backed up", 2, nullptr, "写启动菜单XP", true, kXp,
+       {"lib 写出配置文件", "lib 写启动菜单XP"}},
+      {"XP: reported, but boot.ini does not boot the entry", 2, nullptr, nullptr, false, kXp,
+       {"lib 写出配置文件", "lib 写启动菜单XP", "undo 写启动菜单XP"}},
+      {"Windows 7: a bcdedit command failed", 5, nullptr, "写WIN7启动菜单", true, kWin7,
+       {"lib 写出配置文件", "lib 写WIN7启动菜单"}},
+      {"Windows 8: reported, but the entry is not in place", 6, nullptr, nullptr, false, kWin7,
+       {"lib 写出配置文件", "lib 写WIN7启动菜单", "undo 写WIN7启动菜单"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDeploymentGuardForTest();
+    DeleteFileA((root + "ghostwj.bat").c_str());
+    testing_paths::WriteFileBytes(tracePath, "");
+    machine.versionCode = c.version;
+    machine.unwrittenBootFile = c.unwritten ? root + c.unwritten : "";
+    machine.failingExports.clear();
+    if (c.failingExport) machine.failingExports.push_back(c.failingExport);
+    machine.entryInPlace = c.entryInPlace;
+    machine.messages.clear();
+    machine.events.clear();
+
+    EXPECT_FALSE(DeployReinstall());
+    EXPECT_EQ(machine.messages, std::vector<std::string>{c.message});
+    std::vector<std::string> calls;
+    for (const std::string& e : machine.events)
+      if (e.rfind("lib ", 0) == 0 || e.rfind("undo ", 0) == 0) calls.push_back(e);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_FALSE(testing_paths::FileExists(root + "ghostwj.bat")) << "no command file left behind";
+    EXPECT_EQ(std::count(machine.events.begin(), machine.events.end(), "restart"), 0);
+    EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+    EXPECT_FALSE(DeploymentStarted());
+
+    // Once the cause is gone, the same run deploys.
+    machine.unwrittenBootFile.clear();
+    machine.failingExports.clear();
+    machine.entryInPlace = true;
+    machine.messages.clear();
+    EXPECT_TRUE(DeployReinstall());
+    EXPECT_EQ(CommandFile(), kReinstallLine);
+    EXPECT_TRUE(machine.messages.empty());
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "deploy/deploy.h"
 #include "deploy/restart.h"
@@ -35,8 +37,10 @@ const DeployActions kFake = {
     },
     [](BootExport which) {
       FakeMachine& m = *FakeMachine::current;
-      m.events.push_back(std::string("lib ") + BootExportName(which));
+      const std::string name = BootExportName(which);
+      m.events.push_back("lib " + name);
       if (which == BootExport::WriteBootFiles && m.duringBootFiles) m.duringBootFiles();
+      return std::find(m.failingExports.begin(), m.failingExports.end(), name) == m.failingExports.end();
     },
     [](const std::string& text) { FakeMachine::current->messages.push_back(text); },
     [] {
@@ -46,6 +50,14 @@ const DeployActions kFake = {
       RequestRestarts();                    // traced
       return !m.refuseRestart;
     },
+    [] { return FakeMachine::current->unwrittenBootFile; },
+    [](BootExport) { return FakeMachine::current->entryInPlace; },
+    [](BootExport which) { FakeMachine::current->events.push_back(std::string("undo ") + BootExportName(which)); },
+    [](const std::string& path) {
+      const std::vector<std::string>& missing = FakeMachine::current->missingImages;
+      return std::find(missing.begin(), missing.end(), path) == missing.end();
+    },
+    [] { return FakeMachine::current->gpt; },
 };
 
 }  // namespace

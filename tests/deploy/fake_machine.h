@@ -1,5 +1,5 @@
 // A stand-in machine for deployment tests: drive numbers by letter, a version code, a
-// recording boot-menu library and message box, and the system drive's root in a scratch
+// recording boot-menu library and message box, boot-file and boot-entry checks, and the system drive's root in a scratch
 // folder. Restart requests are traced (record-only mode) into a scratch trace file; outside
 // record-only mode the fake never passes them on.
 #pragma once
@@ -20,6 +20,11 @@ struct FakeMachine {
   std::vector<std::string> messages;
   void (*duringBootFiles)() = nullptr;  // runs inside the first library call
   bool refuseRestart = false;           // Windows refuses every restart request
+  std::vector<std::string> failingExports;  // exports that report failure (GBK names)
+  std::string unwrittenBootFile;            // a boot file that did not take the library's bytes
+  bool entryInPlace = true;                 // what the check after a reported entry finds
+  std::vector<std::string> missingImages;   // paths that are no regular non-empty file
+  bool gpt = false;                         // the system disk is partitioned GPT
 
   static FakeMachine* current;
   void Install();

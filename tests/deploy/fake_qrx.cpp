@@ -1,4 +1,4 @@
-// A stand-in boot-menu library: its three exports only note that they were called.
+// A stand-in boot-menu library: its three exports only note that they were called, and report success.
 #include <string>
 
 namespace {
@@ -6,8 +6,8 @@ std::string g_calls;
 }
 
 extern "C" {
-void FakeWriteBootFiles() { g_calls += "boot-files;"; }
-void FakeWriteWin7BootMenu() { g_calls += "win7-menu;"; }
-void FakeWriteXpBootMenu() { g_calls += "xp-menu;"; }
+int FakeWriteBootFiles() { g_calls += "boot-files;"; return 1; }
+int FakeWriteWin7BootMenu() { g_calls += "win7-menu;"; return 1; }
+int FakeWriteXpBootMenu() { g_calls += "xp-menu;"; return 1; }
 const char* FakeQrxCalls() { return g_calls.c_str(); }
 }

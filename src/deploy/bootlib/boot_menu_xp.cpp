@@ -20,7 +20,7 @@ bool BootsOurEntry(const std::string& ini, const std::string& entry) {
 
 }  // namespace
 
-void WriteXpBootMenu() {
+int WriteXpBootMenu() {
   const std::string root = bootlib::SystemDriveRoot();
   const std::string ini = root + "boot.ini";
   const std::string backup = root + "boot.in_";
@@ -36,14 +36,19 @@ void WriteXpBootMenu() {
   if (!keepBackup && !CopyFileA(ini.c_str(), backup.c_str(), FALSE)) {
     // Without a backup the DOS side cannot restore boot.ini, so it is left as it was.
     if (attributesBefore != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(ini.c_str(), attributesBefore);
-    return;
+    return 0;
   }
   bootlib::DispatchPendingMessages();
 
-  WritePrivateProfileStringA("boot loader", "timeout", "5", ini.c_str());
+  bool written = WritePrivateProfileStringA("boot loader", "timeout", "5", ini.c_str());
   bootlib::DispatchPendingMessages();
   const std::string title = "\"" + bootlib::BootMenuTitle + "\"";
-  WritePrivateProfileStringA("operating systems", entry.c_str(), title.c_str(), ini.c_str());
+  written = WritePrivateProfileStringA("operating systems", entry.c_str(), title.c_str(), ini.c_str()) && written;
   bootlib::DispatchPendingMessages();
-  WritePrivateProfileStringA("boot loader", "default", entry.c_str(), ini.c_str());
+  written = WritePrivateProfileStringA("boot loader", "default", entry.c_str(), ini.c_str()) && written;
+  if (written) return 1;
+  // A half-edited boot.ini goes back to the copy just made.
+  CopyFileA(backup.c_str(), ini.c_str(), FALSE);
+  if (attributesBefore != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(ini.c_str(), attributesBefore);
+  return 0;
 }
