@@ -49,17 +49,19 @@ void BindHandlers(kit::Window& ui) {
     });
   }
   // TOLVRIK_TEST_OPEN=reboot:<section> opens the reboot prompt for that section once the
-  // window runs, on page 5 as after a finished download.
+  // window runs, on page 5 as after a finished download; with reboot-later:<section> it
+  // opens when another process posts the registered message "TolvrikTestOpen".
   std::string open = kit::EnvText("TOLVRIK_TEST_OPEN");
-  if (open.rfind("reboot:", 0) == 0) {
+  const bool later = open.rfind("reboot-later:", 0) == 0;
+  if (open.rfind("reboot:", 0) == 0 || later) {
     UINT msg = RegisterWindowMessageA("TolvrikTestOpen");
-    ui.OnMessage(msg, [section = open.substr(7)](WPARAM, LPARAM) -> LRESULT {
+    ui.OnMessage(msg, [section = open.substr(open.find(':') + 1)](WPARAM, LPARAM) -> LRESULT {
       *SelectedSection = section;
       MainUi().Tab("选择夹EX1").SetPage(5);
       ShowRebootPrompt();
       return 0;
     });
-    PostMessageA(ui.Hwnd(), msg, 0, 0);
+    if (!later) PostMessageA(ui.Hwnd(), msg, 0, 0);
   }
 }
 }  // namespace

@@ -25,10 +25,20 @@ ModalWindow g_prompt(RebootPromptDesc, Bind, OnRebootPromptCreated);
 
 void StopCountdown() { g_prompt.Ui().Timer("时钟1").SetPeriod(0); }
 
+// True while the deployment this prompt began runs, and once it is armed: only then is
+// there nothing left for "取消" to give up. Another window's deployment does not count.
+bool g_ownDeployment = false;
+
 // "shutdown -r -s" follows only a deployment that ran: a refused one has written nothing,
 // and one already under way (a click dispatched inside it) starts its own.
 void DeployAndRestart() {
-  if (DeployReinstall()) StartShutdownCommand();
+  const bool outermost = !g_ownDeployment;
+  g_ownDeployment = true;
+  if (DeployReinstall()) {
+    StartShutdownCommand();
+  } else if (outermost) {
+    g_ownDeployment = false;
+  }
 }
 
 }  // namespace
@@ -38,6 +48,7 @@ std::shared_ptr<kit::Window> CreateRebootPrompt() { return g_prompt.Create(); }
 void ShowRebootPrompt() { g_prompt.ShowModal(); }
 
 void OnRebootPromptCreated() {
+  g_ownDeployment = false;
   RebootCountdown = 30;
   g_prompt.Ui().Timer("时钟1").SetPeriod(1000);
 }
@@ -57,8 +68,7 @@ void OnRebootNowClicked() {
 }
 
 void OnRebootPromptCancel() {
-  // Once a deployment has begun there is nothing left to give up.
-  if (DeploymentStarted()) return;
+  if (g_ownDeployment) return;
   StopCountdown();
   g_prompt.Ui().Close();
   MainUi().Tab("选择夹EX1").SetPage(1);

@@ -36,8 +36,13 @@ TEST(SectionNames, UnsafeNamesAreRefused) {
   } cases[] = {
       {"win7_64", true},
       {"深度Win7旗舰版", true},
-      {"奬券", true},   // trail byte 5C is not a backslash
-      {"億元", true},   // trail byte 7C is not a bar
+      // DOS after the restart knows no double-byte characters: a second byte 5C is "\" and
+      // 7C is "|" to it (奬 = 8A 5C, 誠 = D5 5C, 億 = 83 7C, 東 = 96 7C)
+      {"奬券", false},
+      {"誠信Win7", false},
+      {"億元", false},
+      {"東方Win7", false},
+      {"系统备份旧版", true},
       {"\x81\x40\xFE\xFE\xB0\x80", true},  // the ends of the trail ranges
       {"", false},
       {"a.b", true},

@@ -86,10 +86,19 @@ TaskProgress Poll(const char* status, float percent, const char* error = "") {
   return p;
 }
 
+// With the data directory D:\image_install (D: is disk 1 partition 2, C: partition 1), the
+// reinstall line is 78 bytes besides the section name: 49 letters make 127, 50 make 128.
+const std::string kName49(49, 'n');
+const std::string kName50(50, 'n');
+
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = tp::ScratchDir("image_install");
+    // A short folder on the test prefix's D:, as the program's own: the Ghost line that the
+    // install checks holds the folder's path.
+    dir = "D:\\image_install";
+    tp::RemoveTree(dir);
+    CreateDirectoryA(dir.c_str(), nullptr);
     *DataDirectory = dir;
     *ProductName = "Tolvrik一键重装系统";
     BusyState = 0;
@@ -97,12 +106,15 @@ class InstallTest : public ::testing::Test {
     SetDownloadPageView(&page);
     SetImageTaskClient(&tasks);
     tp::WriteFileBytes(dir + "\\config.ini",
-                       "[list]\r\nlist=w7|nohttp|nolinkr|..\\evil|奬券\r\n"
+                       "[list]\r\nlist=w7|nohttp|nolinkr|..\\evil|深度版|誠信Win7|" + kName49 + "|" + kName50 + "\r\n"
                        "[w7]\r\nname=Windows 7 旗舰版\r\nhttp=http://h/w7.gho\r\nlinkr=x\r\n"
                        "[nohttp]\r\nname=无地址\r\nlinkr=x\r\n"
                        "[nolinkr]\r\nname=无解析\r\nhttp=http://h/n.gho\r\n"
                        "[..\\evil]\r\nname=坏\r\nhttp=http://h/e.gho\r\nlinkr=x\r\n"
-                       "[奬券]\r\nname=奬券版\r\nhttp=http://h/j.gho\r\nlinkr=x\r\n");
+                       "[深度版]\r\nname=深度\r\nhttp=http://h/j.gho\r\nlinkr=x\r\n"
+                       "[誠信Win7]\r\nname=誠信\r\nhttp=http://h/c.gho\r\nlinkr=x\r\n"
+                       "[" + kName49 + "]\r\nname=长名\r\nlinkr=x\r\n"
+                       "[" + kName50 + "]\r\nname=更长\r\nhttp=http://h/l.gho\r\nlinkr=x\r\n");
     ReplaceCatalogSections(SplitSectionList(ReadSectionList(dir + "\\config.ini")));
   }
   void TearDown() override {
@@ -118,7 +130,7 @@ class InstallTest : public ::testing::Test {
 TEST_F(InstallTest, OnlyColumnFourOfAListedRowInstalls) {
   for (int column : {1, 2, 3}) OnCatalogCellButtonClicked(1, column);
   OnCatalogCellButtonClicked(0, 4);
-  OnCatalogCellButtonClicked(6, 4);
+  OnCatalogCellButtonClicked(9, 4);  // past the eight listed rows
   EXPECT_EQ(page.pageShown, 0);
   EXPECT_TRUE(page.balloons.empty());
   EXPECT_EQ(tasks.created, 0);
@@ -184,6 +196,13 @@ TEST_F(InstallTest, StopsBeforeAnyTask) {
       {"nohttp", "获取系统下载地址失败！重启软件重试！", 0},
       {"nolinkr", "获取系统解析网址地址失败！重启软件重试！", 0},
       {"..\\evil", "系统名称含有不允许的字符，已拒绝下载和安装！", 5},  // refused before anything is touched
+      {"誠信Win7", "系统名称含有不允许的字符，已拒绝下载和安装！", 5},
+      // a line that DOS would cut is refused before the download; one just at the limit goes on
+      {kName50.c_str(),
+       "系统名称或数据目录的路径太长：重启后要执行的 Ghost 命令有 128 个字节，而 DOS 最多只能执行 127 个字节，Ghost "
+       "将无法运行。已拒绝下载和安装！请选择名称较短的系统。",
+       5},
+      {kName49.c_str(), "获取系统下载地址失败！重启软件重试！", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
@@ -201,10 +220,10 @@ TEST_F(InstallTest, StopsBeforeAnyTask) {
 
 TEST_F(InstallTest, ATaskThatDoesNotStartEndsQuietly) {
   tasks.startResult = 0;
-  *SelectedSection = "奬券";  // a GBK name whose second byte is a backslash is accepted
+  *SelectedSection = "深度版";  // Chinese names are accepted unless DOS would split them
   StartSelectedSystemInstall();
   EXPECT_EQ(tasks.created, 1);
-  EXPECT_EQ(tasks.createArgs[1], "奬券.gho");
+  EXPECT_EQ(tasks.createArgs[1], "深度版.gho");
   EXPECT_EQ(tasks.queries, 0);
   EXPECT_TRUE(page.messages.empty());
   EXPECT_EQ(BusyState, 0);

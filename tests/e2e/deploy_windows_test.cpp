@@ -128,6 +128,55 @@ TEST_F(DeployE2E, RebootPromptCancelClosesShowsPageOneAndWritesNothing) {
   EXPECT_FALSE(FileExists(Root("grldr")));
 }
 
+// Without boot.ini on the XP road no entry can be made: the restart would only bring
+// Windows back with the command file left behind.
+TEST_F(DeployE2E, RebootPromptOnWindowsXpWithoutBootIniRefusesAndArmsNothing) {
+  WineVersion xp("winxp");
+  DeleteFileA(Root("boot.ini").c_str());
+  StartProgram(kOpenPrompt);
+  HWND prompt = app.WaitForWindow(kPrompt);
+  ASSERT_NE(prompt, nullptr);
+  WaitForCarriedFiles();
+  e2e::Click(e2e::FindControl(prompt, "按钮1"));
+  HWND box = app.WaitForWindow("信息：", 30000);
+  ASSERT_NE(box, nullptr) << Trace();
+  EXPECT_NE(Trace().find("无法在 boot.ini 中添加启动项（找不到 boot.ini，或无法备份、修改它），本次操作已取消：已撤销所做的改动，"
+                         "不会重新启动计算机。"),
+            std::string::npos)
+      << Trace();
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box); }, 10000));
+  EXPECT_FALSE(FileExists(Root("ghostwj.bat")));
+  EXPECT_FALSE(FileExists(Root("boot.ini")));
+  EXPECT_FALSE(FileExists(Root("boot.in_")));
+  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+  EXPECT_EQ(Trace().find("Run shutdown"), std::string::npos) << Trace();
+}
+
+// "取消" is stopped only by the prompt's own deployment: one armed earlier by another window
+// leaves the prompt free to close.
+TEST_F(DeployE2E, RebootPromptCancelAfterAnArmedRestoreClosesThePrompt) {
+  CreateDirectoryA("D:\\marvosk", nullptr);
+  ASSERT_TRUE(testing_paths::WriteFileBytes("D:\\marvosk\\qrx.gho", "image"));
+  StartProgram({{"TOLVRIK_TEST_OPEN", "reboot-later:Win7x64"}});
+  HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
+  ASSERT_NE(restore, nullptr);
+  WaitForCarriedFiles();
+  e2e::Click(e2e::FindControl(restore, "按钮2"));
+  ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
+  e2e::PressKey(restore, VK_ESCAPE);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(restore); }, 10000));
+
+  PostMessageA(main, RegisterWindowMessageA("TolvrikTestOpen"), 0, 0);
+  HWND prompt = app.WaitForWindow(kPrompt);
+  ASSERT_NE(prompt, nullptr);
+  e2e::Click(e2e::FindControl(prompt, "按钮2"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(prompt); }, 10000));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return MainPage() == 1; }, 5000)) << MainPage();
+  EXPECT_EQ(Trace().find("Deploy reinstall"), std::string::npos) << Trace();
+  DeleteFileA("D:\\marvosk\\qrx.gho");
+}
+
 TEST_F(DeployE2E, RebootPromptCloseButtonAndEscCloseWithoutDeployingOnPageFive) {
   struct Case {
     const char* name;
@@ -229,6 +278,54 @@ TEST_F(RestoreE2E, WithoutBackupRedNoticeThenChosenFileRestoresIt) {
   EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=1:2\\img\\sys.gho:1,dst=1:1 -fx -sure -rb");
   ExpectBootFilesAtRoot();
   EXPECT_EQ(TraceCount("Deploy restore"), 1) << Trace();
+}
+
+// Paths that the Ghost run after the restart could not use: each ends in a message, with
+// nothing written at C:\ and no restart.
+TEST_F(RestoreE2E, PathsGhostCannotUseAfterTheRestartAreRefusedWithNothingWritten) {
+  const std::string longPath =
+      "D:\\marvosk\\Backups_of_the_system_partition_2024\\Windows7_Ultimate_x64_clean_install_with_drivers.gho";
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"D:\\marvosk\\億\\x.gho",
+       "系统镜像的路径“D:\\marvosk\\億\\x.gho”中的“億”字在重启后会被 DOS 拆开（DOS 不认识汉字，会把它的后一半当作 \\ "
+       "或 |），Ghost 无法使用，本次操作已取消，未做任何改动。请改用不含这个字的路径。"},
+      {longPath,
+       "系统镜像的路径太长：重启后要执行的 Ghost 命令有 157 个字节，而 DOS 最多只能执行 127 个字节，Ghost 将无法运行。"
+       "本次操作已取消，未做任何改动。请把镜像放到路径较短的文件夹中再还原。"},
+      {"D:\\marvosk\\gone\\missing.gho",
+       "找不到系统镜像“D:\\marvosk\\gone\\missing.gho”（文件不存在或是空文件），本次操作已取消，未做任何改动。"
+       "请点“浏览”选择镜像文件。"},
+  };
+  // The first two exist, so that only what DOS reads refuses them.
+  CreateDirectoryA("D:\\marvosk\\億", nullptr);
+  ASSERT_TRUE(testing_paths::WriteFileBytes("D:\\marvosk\\億\\x.gho", "image"));
+  CreateDirectoryA("D:\\marvosk\\Backups_of_the_system_partition_2024", nullptr);
+  ASSERT_TRUE(testing_paths::WriteFileBytes(longPath, "image"));
+  ASSERT_TRUE(testing_paths::WriteFileBytes(kImage, "image"));
+  StartProgram({{"TOLVRIK_OPEN_FILE", "-"}});
+  HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
+  ASSERT_NE(restore, nullptr);
+  WaitForCarriedFiles();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SendMessageA(e2e::FindControl(restore, "编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.path.c_str()));
+    e2e::Click(e2e::FindControl(restore, "按钮2"));
+    HWND box = app.WaitForWindow("信息：", 10000);
+    ASSERT_NE(box, nullptr) << Trace();
+    EXPECT_NE(Trace().find(c.message), std::string::npos) << Trace();
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box); }, 10000));
+  }
+  for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
+  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
+  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+  DeleteFileA("D:\\marvosk\\億\\x.gho");
+  RemoveDirectoryA("D:\\marvosk\\億");
+  DeleteFileA(longPath.c_str());
+  RemoveDirectoryA("D:\\marvosk\\Backups_of_the_system_partition_2024");
 }
 
 TEST_F(RestoreE2E, BackupPresentFillsTheBoxAndACancelledBrowseDisablesRestore) {

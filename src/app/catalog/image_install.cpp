@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/message_pump.h"
 #include "app/rounding.h"
+#include "deploy/deploy_plan.h"
 #include "kit/test_hooks.h"
 
 namespace {
@@ -68,6 +69,13 @@ void StartSelectedSystemInstall() {
   if (!IsSafeSectionName(section)) {
     kit::TraceLine("install refused: unsafe section name");
     page.ShowMessage(kUnsafeSectionText);
+    return;
+  }
+  // Nothing is downloaded that could not be deployed afterwards.
+  const std::string refusal = ReinstallRefusalBeforeDownload();
+  if (!refusal.empty()) {
+    kit::TraceLine("install refused: not deployable");
+    page.ShowMessage(refusal);
     return;
   }
   page.ShowBalloon(InstallBalloonText());
