@@ -106,13 +106,14 @@ class InstallTest : public ::testing::Test {
     SetDownloadPageView(&page);
     SetImageTaskClient(&tasks);
     tp::WriteFileBytes(dir + "\\config.ini",
-                       "[list]\r\nlist=w7|nohttp|nolinkr|..\\evil|深度版|誠信Win7|" + kName49 + "|" + kName50 + "\r\n"
+                       "[list]\r\nlist=w7|nohttp|nolinkr|..\\evil|深度版|誠信Win7|東方Win7|" + kName49 + "|" + kName50 + "\r\n"
                        "[w7]\r\nname=Windows 7 旗舰版\r\nhttp=http://h/w7.gho\r\nlinkr=x\r\n"
                        "[nohttp]\r\nname=无地址\r\nlinkr=x\r\n"
                        "[nolinkr]\r\nname=无解析\r\nhttp=http://h/n.gho\r\n"
                        "[..\\evil]\r\nname=坏\r\nhttp=http://h/e.gho\r\nlinkr=x\r\n"
                        "[深度版]\r\nname=深度\r\nhttp=http://h/j.gho\r\nlinkr=x\r\n"
                        "[誠信Win7]\r\nname=誠信\r\nhttp=http://h/c.gho\r\nlinkr=x\r\n"
+                       "[東方Win7]\r\nname=東方\r\nhttp=http://h/d.gho\r\nlinkr=x\r\n"
                        "[" + kName49 + "]\r\nname=长名\r\nlinkr=x\r\n"
                        "[" + kName50 + "]\r\nname=更长\r\nhttp=http://h/l.gho\r\nlinkr=x\r\n");
     ReplaceCatalogSections(SplitSectionList(ReadSectionList(dir + "\\config.ini")));
@@ -130,7 +131,7 @@ class InstallTest : public ::testing::Test {
 TEST_F(InstallTest, OnlyColumnFourOfAListedRowInstalls) {
   for (int column : {1, 2, 3}) OnCatalogCellButtonClicked(1, column);
   OnCatalogCellButtonClicked(0, 4);
-  OnCatalogCellButtonClicked(9, 4);  // past the eight listed rows
+  OnCatalogCellButtonClicked(10, 4);  // past the nine listed rows
   EXPECT_EQ(page.pageShown, 0);
   EXPECT_TRUE(page.balloons.empty());
   EXPECT_EQ(tasks.created, 0);
@@ -196,7 +197,9 @@ TEST_F(InstallTest, StopsBeforeAnyTask) {
       {"nohttp", "获取系统下载地址失败！重启软件重试！", 0},
       {"nolinkr", "获取系统解析网址地址失败！重启软件重试！", 0},
       {"..\\evil", "系统名称含有不允许的字符，已拒绝下载和安装！", 5},  // refused before anything is touched
+      // DOS after the restart would split these names (誠 = D5 5C, 東 = 96 7C)
       {"誠信Win7", "系统名称含有不允许的字符，已拒绝下载和安装！", 5},
+      {"東方Win7", "系统名称含有不允许的字符，已拒绝下载和安装！", 5},
       // a line that DOS would cut is refused before the download; one just at the limit goes on
       {kName50.c_str(),
        "系统名称或数据目录的路径太长：重启后要执行的 Ghost 命令有 128 个字节，而 DOS 最多只能执行 127 个字节，Ghost "

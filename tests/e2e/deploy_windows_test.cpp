@@ -255,6 +255,8 @@ class RestoreE2E : public DeployE2E {
 };
 
 TEST_F(RestoreE2E, WithoutBackupRedNoticeThenChosenFileRestoresIt) {
+  CreateDirectoryA("D:\\img", nullptr);
+  ASSERT_TRUE(testing_paths::WriteFileBytes("D:\\img\\sys.gho", "image"));
   StartProgram({{"TOLVRIK_OPEN_FILE", "D:\\img\\sys.gho"}});
   HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
   ASSERT_NE(restore, nullptr);
@@ -278,6 +280,8 @@ TEST_F(RestoreE2E, WithoutBackupRedNoticeThenChosenFileRestoresIt) {
   EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=1:2\\img\\sys.gho:1,dst=1:1 -fx -sure -rb");
   ExpectBootFilesAtRoot();
   EXPECT_EQ(TraceCount("Deploy restore"), 1) << Trace();
+  DeleteFileA("D:\\img\\sys.gho");
+  RemoveDirectoryA("D:\\img");
 }
 
 // Paths that the Ghost run after the restart could not use: each ends in a message, with
