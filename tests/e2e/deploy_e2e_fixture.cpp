@@ -51,6 +51,14 @@ HWND DeployE2E::OpenFromTile(const char* tile, const std::string& caption) {
   return app.WaitForWindow(caption);
 }
 
+void DeployE2E::AnswerMessageBox(const std::string& text) {
+  HWND box = app.WaitForWindow("信息：", 30000);
+  ASSERT_NE(box, nullptr) << Trace();
+  EXPECT_NE(Trace().find(text), std::string::npos) << Trace();
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box); }, 10000));
+}
+
 bool DeployE2E::WaitForTraceLine(const std::string& line, int timeoutMs) {
   return e2e::WaitUntil([&] { return TraceCount(line) > 0; }, timeoutMs);
 }

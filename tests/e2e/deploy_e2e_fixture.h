@@ -25,6 +25,8 @@ class DeployE2E : public ::testing::Test {
   void WaitForCarriedFiles();
   // Shows the tools tiles and clicks one; returns the window it opens.
   HWND OpenFromTile(const char* tile, const std::string& caption);
+  // Waits for the program's message box, expects its text to hold `text`, and closes it.
+  void AnswerMessageBox(const std::string& text);
   // Waits until the trace holds `line` (a whole line).
   bool WaitForTraceLine(const std::string& line, int timeoutMs = 30000);
   int TraceCount(const std::string& line);

@@ -138,43 +138,14 @@ TEST_F(DeployE2E, RebootPromptOnWindowsXpWithoutBootIniRefusesAndArmsNothing) {
   ASSERT_NE(prompt, nullptr);
   WaitForCarriedFiles();
   e2e::Click(e2e::FindControl(prompt, "按钮1"));
-  HWND box = app.WaitForWindow("信息：", 30000);
-  ASSERT_NE(box, nullptr) << Trace();
-  EXPECT_NE(Trace().find("无法在 boot.ini 中添加启动项（找不到 boot.ini，或无法备份、修改它），本次操作已取消：已撤销所做的改动，"
-                         "不会重新启动计算机。"),
-            std::string::npos)
-      << Trace();
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box); }, 10000));
+  AnswerMessageBox(
+      "无法在 boot.ini 中添加启动项（找不到 boot.ini，或无法备份、修改它），本次操作已取消：已撤销所做的改动，"
+      "不会重新启动计算机。");
   EXPECT_FALSE(FileExists(Root("ghostwj.bat")));
   EXPECT_FALSE(FileExists(Root("boot.ini")));
   EXPECT_FALSE(FileExists(Root("boot.in_")));
   EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
   EXPECT_EQ(Trace().find("Run shutdown"), std::string::npos) << Trace();
-}
-
-// "取消" is stopped only by the prompt's own deployment: one armed earlier by another window
-// leaves the prompt free to close.
-TEST_F(DeployE2E, RebootPromptCancelAfterAnArmedRestoreClosesThePrompt) {
-  CreateDirectoryA("D:\\marvosk", nullptr);
-  ASSERT_TRUE(testing_paths::WriteFileBytes("D:\\marvosk\\qrx.gho", "image"));
-  StartProgram({{"TOLVRIK_TEST_OPEN", "reboot-later:Win7x64"}});
-  HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
-  ASSERT_NE(restore, nullptr);
-  WaitForCarriedFiles();
-  e2e::Click(e2e::FindControl(restore, "按钮2"));
-  ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
-  e2e::PressKey(restore, VK_ESCAPE);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(restore); }, 10000));
-
-  PostMessageA(main, RegisterWindowMessageA("TolvrikTestOpen"), 0, 0);
-  HWND prompt = app.WaitForWindow(kPrompt);
-  ASSERT_NE(prompt, nullptr);
-  e2e::Click(e2e::FindControl(prompt, "按钮2"));
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(prompt); }, 10000));
-  EXPECT_TRUE(e2e::WaitUntil([&] { return MainPage() == 1; }, 5000)) << MainPage();
-  EXPECT_EQ(Trace().find("Deploy reinstall"), std::string::npos) << Trace();
-  DeleteFileA("D:\\marvosk\\qrx.gho");
 }
 
 TEST_F(DeployE2E, RebootPromptCloseButtonAndEscCloseWithoutDeployingOnPageFive) {
@@ -226,11 +197,7 @@ TEST_F(DeployE2E, SystemBackupWindowNamesDriveCAndConfirmWritesTheBackupLine) {
 
   // A second confirm deploys nothing and says that the machine must be restarted first.
   e2e::Click(e2e::FindControl(backup, "按钮1"));
-  HWND box = app.WaitForWindow("信息：", 10000);
-  ASSERT_NE(box, nullptr) << Trace();
-  EXPECT_NE(Trace().find("已有一项系统操作部署完成"), std::string::npos) << Trace();
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box); }, 10000));
+  AnswerMessageBox("已有一项系统操作部署完成");
   EXPECT_EQ(TraceCount("Deploy backup"), 1) << Trace();
   EXPECT_EQ(TraceCount("ExitWindowsEx EWX_REBOOT"), 1) << Trace();
 
@@ -317,11 +284,7 @@ TEST_F(RestoreE2E, PathsGhostCannotUseAfterTheRestartAreRefusedWithNothingWritte
     SCOPED_TRACE(c.path);
     SendMessageA(e2e::FindControl(restore, "编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.path.c_str()));
     e2e::Click(e2e::FindControl(restore, "按钮2"));
-    HWND box = app.WaitForWindow("信息：", 10000);
-    ASSERT_NE(box, nullptr) << Trace();
-    EXPECT_NE(Trace().find(c.message), std::string::npos) << Trace();
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box); }, 10000));
+    AnswerMessageBox(c.message);
   }
   for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
   EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
@@ -350,6 +313,28 @@ TEST_F(RestoreE2E, BackupPresentFillsTheBoxAndACancelledBrowseDisablesRestore) {
   e2e::PressKey(restore, VK_ESCAPE);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(restore); }, 10000));
   EXPECT_EQ(Trace().find("Deploy"), std::string::npos) << Trace();
+}
+
+// "取消" is stopped only by the prompt's own deployment: one armed earlier by another window
+// leaves the prompt free to close.
+TEST_F(RestoreE2E, RebootPromptCancelAfterAnArmedRestoreClosesThePrompt) {
+  ASSERT_TRUE(testing_paths::WriteFileBytes(kImage, "image"));
+  StartProgram({{"TOLVRIK_TEST_OPEN", "reboot-later:Win7x64"}});
+  HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
+  ASSERT_NE(restore, nullptr);
+  WaitForCarriedFiles();
+  e2e::Click(e2e::FindControl(restore, "按钮2"));
+  ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
+  e2e::PressKey(restore, VK_ESCAPE);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(restore); }, 10000));
+
+  PostMessageA(main, RegisterWindowMessageA("TolvrikTestOpen"), 0, 0);
+  HWND prompt = app.WaitForWindow(kPrompt);
+  ASSERT_NE(prompt, nullptr);
+  e2e::Click(e2e::FindControl(prompt, "按钮2"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(prompt); }, 10000));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return MainPage() == 1; }, 5000)) << MainPage();
+  EXPECT_EQ(Trace().find("Deploy reinstall"), std::string::npos) << Trace();
 }
 
 }  // namespace
