@@ -45,13 +45,13 @@ bool IsReservedDeviceName(const std::string& name) {
 }  // namespace
 
 bool IsSafeSectionName(const std::string& section) {
-  // The name stands unquoted in the Ghost command line; that check also makes it well-formed
-  // GBK, so the walk below sees the characters the line's reader sees.
+  // The name stands unquoted in the Ghost command line, which DOS reads after the restart;
+  // that check also makes it well-formed GBK with no trail byte 5C or 7C.
   if (section.empty() || !FitsGhostOperand(section)) return false;
   bool dot = false;
   for (size_t i = 0; i < section.size(); ++i) {
     const char c = section[i];
-    if (static_cast<unsigned char>(c) >= 0x80) {  // a double-byte character: its trail may be 5C
+    if (static_cast<unsigned char>(c) >= 0x80) {  // a double-byte character
       ++i;
       dot = false;
       continue;
