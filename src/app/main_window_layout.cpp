@@ -16,6 +16,7 @@ using kit::kHidden;
 using kit::kLink;
 using kit::kMultiLine;
 using kit::kRight;
+using kit::kWrap;
 
 // Later controls of a parent lie above earlier ones. Places of page controls are within the page.
 const kit::ControlDesc kControls[] = {
@@ -38,11 +39,11 @@ const kit::ControlDesc kControls[] = {
     {"标签EX40", Kind::Label, 1, 423, 120, 280, 48, "", nullptr, kDark, 28, kBold},
     {"图片按钮EX1", Kind::ImageButton, 1, 461, 287, 202, 50, "立即开始检测", "start_button", kWhite, 18, kBold},
 
-    // Page 2: reinstall checks.
+    // Page 2: reinstall checks. A stage label's failure text takes two lines.
     {"图片框EX2", Kind::Picture, 2, 30, 0, 832, 452, "", "page_check_bg"},
-    {"标签EX1", Kind::Label, 2, 94, 180, 178, 36, "检测基础运行环境", nullptr, kGrey, 14},
-    {"标签EX2", Kind::Label, 2, 94, 256, 178, 32, "检测软件安装环境", nullptr, kGrey, 14},
-    {"标签EX3", Kind::Label, 2, 94, 325, 178, 35, "检测网络联通状态", nullptr, kGrey, 14},
+    {"标签EX1", Kind::Label, 2, 94, 180, 178, 36, "检测基础运行环境", nullptr, kGrey, 14, kWrap},
+    {"标签EX2", Kind::Label, 2, 94, 256, 178, 32, "检测软件安装环境", nullptr, kGrey, 14, kWrap},
+    {"标签EX3", Kind::Label, 2, 94, 325, 178, 35, "检测网络联通状态", nullptr, kGrey, 14, kWrap},
     {"进度条EX1", Kind::ProgressBar, 2, 320, 167, 169, 12},
     {"进度条EX2", Kind::ProgressBar, 2, 320, 237, 169, 12},
     {"进度条EX3", Kind::ProgressBar, 2, 320, 307, 169, 12},
@@ -96,8 +97,8 @@ const kit::ControlDesc kControls[] = {
 
     // Page 6: tools checks.
     {"图片框EX9", Kind::Picture, 6, 15, 6, 860, 440, "", "page_tools_bg"},
-    {"标签EX29", Kind::Label, 6, 93, 175, 178, 36, "检测基础运行环境", nullptr, kGrey, 14},
-    {"标签EX28", Kind::Label, 6, 93, 251, 178, 32, "检测软件安装环境", nullptr, kGrey, 14},
+    {"标签EX29", Kind::Label, 6, 93, 175, 178, 36, "检测基础运行环境", nullptr, kGrey, 14, kWrap},
+    {"标签EX28", Kind::Label, 6, 93, 251, 178, 32, "检测软件安装环境", nullptr, kGrey, 14, kWrap},
     {"进度条EX6", Kind::ProgressBar, 6, 319, 162, 169, 12},
     {"进度条EX7", Kind::ProgressBar, 6, 319, 232, 169, 12},
     {"图片框EX10", Kind::Picture, 6, 517, 155, 24, 24, "", "pending"},

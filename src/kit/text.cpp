@@ -122,4 +122,73 @@ std::string LastChar(std::string_view text) {
   return last == std::string_view::npos ? std::string() : std::string(text.substr(last));
 }
 
+namespace {
+// Punctuation that may not begin a line, and that may not end one.
+bool Closing(std::string_view c) {
+  static const std::string_view kClosing[] = {"，", "。", "！", "？", "、", "；", "：", "）", "》", "」", "』",
+                                              "”", "’", "…", "】", "～"};
+  if (c.size() == 1) return std::string_view(",.!?;:)]}%").find(c[0]) != std::string_view::npos;
+  for (std::string_view k : kClosing)
+    if (c == k) return true;
+  return false;
+}
+bool Opening(std::string_view c) {
+  static const std::string_view kOpening[] = {"（", "《", "「", "『", "“", "‘", "【"};
+  if (c.size() == 1) return std::string_view("([{").find(c[0]) != std::string_view::npos;
+  for (std::string_view k : kOpening)
+    if (c == k) return true;
+  return false;
+}
+
+// One paragraph (no line ends) into `lines`.
+void WrapParagraph(std::string_view text, int width, const std::function<int(std::string_view)>& measure,
+                   bool keepWords, std::vector<std::string>& lines) {
+  std::vector<size_t> starts;  // character starts, then the end
+  ForEachCharStart(text, [&](size_t i) { starts.push_back(i); return true; });
+  starts.push_back(text.size());
+  auto ch = [&](size_t k) { return text.substr(starts[k], starts[k + 1] - starts[k]); };
+  // A break may come before character k (0 < k < count).
+  auto mayBreakBefore = [&](size_t k) {
+    std::string_view prev = ch(k - 1), next = ch(k);
+    if (prev == " " || next == " ") return true;
+    if (Closing(next) || Opening(prev)) return false;
+    return prev.size() == 2 || next.size() == 2 || !keepWords;
+  };
+  const size_t count = starts.size() - 1;
+  size_t s = 0;
+  while (s < count && ch(s) == " ") ++s;
+  while (s < count) {
+    // The most characters from s that fit, at least one.
+    size_t e = s + 1;
+    while (e < count && measure(text.substr(starts[s], starts[e + 1] - starts[s])) <= width) ++e;
+    size_t b = e;
+    if (e < count) {
+      while (b > s && !mayBreakBefore(b)) --b;
+      if (b == s) b = e;  // nowhere to break within the line: cut where it is full
+    }
+    size_t end = b;
+    while (end > s && ch(end - 1) == " ") --end;
+    lines.emplace_back(text.substr(starts[s], starts[end] - starts[s]));
+    s = b;
+    while (s < count && ch(s) == " ") ++s;
+  }
+}
+}  // namespace
+
+std::vector<std::string> WrapLines(std::string_view text, int width,
+                                   const std::function<int(std::string_view)>& measure, bool keepWords) {
+  std::vector<std::string> lines;
+  for (;;) {
+    size_t nl = text.find('\n');
+    std::string_view para = text.substr(0, nl);
+    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+    size_t before = lines.size();
+    WrapParagraph(para, width, measure, keepWords, lines);
+    if (lines.size() == before) lines.emplace_back();  // an empty line keeps its place
+    if (nl == std::string_view::npos) break;
+    text.remove_prefix(nl + 1);
+  }
+  return lines;
+}
+
 }  // namespace kit

@@ -2,6 +2,7 @@
 // A search never matches from the second byte of a double-byte character, and case
 // folding touches only the ASCII letters A-Z.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,13 @@ std::string ReplaceText(std::string_view text, std::string_view what, std::strin
                         int count = -1, bool ignoreCase = false);
 // The last character of the text as a byte string (one or two bytes), empty for an empty text.
 std::string LastChar(std::string_view text);
+
+// Cuts `text` into lines that `measure` (the width of a piece) keeps within `width`. A line
+// breaks at a space or next to a double-byte character, never before closing punctuation
+// (，。！,.) nor after opening punctuation (（“(); a run of single-byte letters (a file name)
+// is broken only when `keepWords` is false or it is wider than a line by itself. A line end
+// ("\n", "\r\n") always breaks; spaces at a break are dropped.
+std::vector<std::string> WrapLines(std::string_view text, int width,
+                                   const std::function<int(std::string_view)>& measure, bool keepWords = true);
 
 }  // namespace kit

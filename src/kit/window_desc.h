@@ -33,6 +33,8 @@ enum : unsigned {
   kDisabled = 1u << 6,
   kOpaque = 1u << 7,    // a label that fills its own background
   kMultiLine = 1u << 8, // text wraps and honours line ends
+  kWrap = 1u << 9,      // a label's text wraps between characters (Chinese text has no spaces) and
+                        // its lines sit centred in the box; one line shows as a single-line label
 };
 
 // A font as the kit draws it.

@@ -48,8 +48,7 @@ bool Task::Start() {
   rangesKnown_ = rangesOk_ = false;
   receivedThisRun_ = retries_ = httpStatus_ = 0;
   speed_ = 0;
-  sampleNext_ = 0;
-  std::fill(std::begin(sampleMs_), std::end(sampleMs_), 0);
+  sampleNext_ = sampleCount_ = 0;
   lastFailure_ = xl::kErrTimeout;
   restarts_ = 0;
   ResetEvent(stop_);
@@ -183,13 +182,10 @@ void Task::Tick(std::int64_t now) {
   std::int32_t failure = 0;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    // Speed over the last two seconds or so.
-    int oldest = sampleNext_;
-    sampleMs_[sampleNext_] = now;
-    sampleBytes_[sampleNext_] = receivedThisRun_;
-    sampleNext_ = (sampleNext_ + 1) % 8;
-    oldest = (oldest + 1) % 8;
-    if (sampleMs_[oldest] > 0 && now > sampleMs_[oldest])
+    // Speed over the samples held: the last two seconds or so, and until then everything since
+    // the run began (its first sample), so that a speed shows from the first second on.
+    int oldest = AddSampleLocked(now);
+    if (now - sampleMs_[oldest] >= kMinSpeedSpanMs)
       speed_ = std::max<std::int64_t>(0, (receivedThisRun_ - sampleBytes_[oldest]) * 1000 / (now - sampleMs_[oldest]));
     if (now - lastSaveMs_ >= 1000) {
       lastSaveMs_ = now;
@@ -204,6 +200,14 @@ void Task::Tick(std::int64_t now) {
   if (!engine_.HelperAlive()) Fail(xl::kErrHelperCrashed);
 }
 
+int Task::AddSampleLocked(std::int64_t now) {
+  sampleMs_[sampleNext_] = now;
+  sampleBytes_[sampleNext_] = receivedThisRun_;
+  sampleNext_ = (sampleNext_ + 1) % kSamples;
+  if (sampleCount_ < kSamples) ++sampleCount_;
+  return sampleCount_ < kSamples ? 0 : sampleNext_;
+}
+
 DWORD WINAPI Task::RunEntry(LPVOID param) {
   std::unique_ptr<std::shared_ptr<Task>> self(static_cast<std::shared_ptr<Task>*>(param));
   (*self)->Run();
@@ -215,6 +219,7 @@ void Task::Run() {
   {
     std::lock_guard<std::mutex> lock(mu_);
     startMs_ = lastProgressMs_ = lastSaveMs_ = now;
+    AddSampleLocked(now);
   }
   std::vector<std::thread> threads;
   if (Prepare()) {

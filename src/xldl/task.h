@@ -72,6 +72,8 @@ class Task : public std::enable_shared_from_this<Task> {
   void NoteTransient(std::int32_t code);
   void SaveProgressFile();
   void Tick(std::int64_t now);
+  // Records a speed sample (under mu_); the index of the oldest sample held.
+  int AddSampleLocked(std::int64_t now);
 
   Engine& engine_;
   const TaskSetup setup_;
@@ -95,8 +97,12 @@ class Task : public std::enable_shared_from_this<Task> {
   int httpStatus_ = 0, retries_ = 0, running_ = 0, restarts_ = 0;
   std::int64_t elapsedMs_ = 0;
   std::int64_t speed_ = 0;
-  std::int64_t sampleMs_[8] = {}, sampleBytes_[8] = {};
-  int sampleNext_ = 0;
+  // The speed's samples: a ring of the last kSamples (time, bytes this run), sampleCount_ of them
+  // held. A rate over less than a quarter second says little.
+  static constexpr int kSamples = 8;
+  static constexpr std::int64_t kMinSpeedSpanMs = 250;
+  std::int64_t sampleMs_[kSamples] = {}, sampleBytes_[kSamples] = {};
+  int sampleNext_ = 0, sampleCount_ = 0;
   std::unique_ptr<Url> effectiveUrl_;
 
   HANDLE stop_ = nullptr;  // manual reset: every wait of every thread ends on it

@@ -7,7 +7,9 @@
 
 #include "app/catalog/catalog_refresh.h"
 #include "catalog/catalog_e2e_session.h"
+#include "kit/draw.h"
 #include "kit/test_hooks.h"
+#include "support/screen_text.h"
 #include "support/test_paths.h"
 #include "support/test_time.h"
 
@@ -32,6 +34,17 @@ std::string ExpectedRecommendation() {
   if (mib >= 1800 && cpus >= 2) return "当前电脑配置推荐： Windows 7  32位";
   if (mib <= 1300 || cpus == 1) return "当前电脑配置推荐： Windows XP sp3";
   return "";
+}
+
+// The failure text as it reads on page 4, in red, within what the page shows of its label.
+std::string FailureTextOnScreen(const Session& s) {
+  HWND label = e2e::FindControl(s.Main(), "标签EX15");
+  std::vector<std::string> read;
+  e2e::WaitUntil([&] {
+    read = e2e::ReadScreenText(e2e::ShownRect(label), kit::UiFont(13), 0x0000FF, kNoListText);
+    return e2e::JoinLines(read) == kNoListText;
+  }, 2000);
+  return e2e::ShowLines(read);
 }
 
 std::string Row(const System& s) {
@@ -74,6 +87,8 @@ TEST_F(CatalogE2E, RefreshListsTheSiteCatalogAndKeepsItsRowsWhenTheSiteFails) {
   s.Site().SetRoute("/vip.txt", {404, {{"Content-Type", "text/html"}}, "<html><body>404 Not Found</body></html>"});
   ASSERT_TRUE(s.Refresh()) << s.Trace();
   EXPECT_EQ(s.Text("标签EX15"), kNoListText);
+  // The whole text can be read: nothing is painted through it, and the page does not cut it.
+  EXPECT_EQ(FailureTextOnScreen(s), kNoListText);
   EXPECT_EQ(s.Value("超级列表框EX1"), 3);
   EXPECT_EQ(s.RowText(2), Row(systems[1]));
   EXPECT_FALSE(tp::FileExists("D:\\marvosk\\config.ini"));
@@ -84,6 +99,7 @@ TEST_F(CatalogE2E, RefreshListsTheSiteCatalogAndKeepsItsRowsWhenTheSiteFails) {
   EXPECT_EQ(s.Value("超级列表框EX1"), 1);
   EXPECT_EQ(s.RowText(1), Row(systems[0]));
   EXPECT_EQ(s.Text("标签EX15"), kNoListText);
+  EXPECT_EQ(FailureTextOnScreen(s), kNoListText);
 }
 
 // "退出程序" while the pre-install worker's catalog refresh waits on a site that does not

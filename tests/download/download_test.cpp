@@ -163,5 +163,36 @@ TEST_F(Download, SpeedLimitHolds) {
   EXPECT_EQ(Compare(files_ + "\\l.bin", out_ + "\\l.gho"), "");
 }
 
+// The speed is there from the first second of bytes on, over what has come so far, near the
+// rate the limit lets through; not only once a couple of seconds have filled its window.
+TEST_F(Download, SpeedShowsFromTheFirstSecond) {
+  Scratch("download_speed");
+  const std::int64_t size = 2 * MiB;
+  ASSERT_TRUE(WritePatternFile(files_ + "\\s.bin", size, 8));
+  Serve();
+  const std::int32_t limit = 512 * 1024;
+  engine_.SetSpeedLimit(limit / 1024);  // KiB per second
+  std::int32_t h = StartDownload("/s.bin", "s.gho");
+  DWORD firstByte = 0;
+  int readings = 0, zero = 0;
+  std::int32_t first = -1;
+  xl::TaskInfo info = WaitFor(h, [&](const xl::TaskInfo& i) {
+    if (Ended(i)) return true;
+    DWORD now = GetTickCount();
+    if (!firstByte && i.downloaded > 0) firstByte = now;
+    if (firstByte && now - firstByte >= 1000 && i.status == xl::kDownloading && i.downloaded < size) {
+      ++readings;
+      if (i.speed <= 0) ++zero;
+      if (first < 0) first = i.speed;
+    }
+    return false;
+  }, 30000);
+  ASSERT_EQ(info.status, xl::kComplete) << Describe(info);
+  ASSERT_GT(readings, 0);
+  EXPECT_EQ(zero, 0) << "of " << readings << " readings from the first second on";
+  EXPECT_GE(first, limit / 4) << "the first reading after a second";
+  EXPECT_LE(first, limit * 2) << "the first reading after a second";
+}
+
 }  // namespace
 }  // namespace dltest

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "e2e_session.h"
+#include "kit/draw.h"
+#include "support/screen_text.h"
 #include "support/test_time.h"
 
 using namespace userdata_e2e;
@@ -72,6 +74,18 @@ class DataWindows : public ::testing::Test {
   ProgramSession app;
 };
 
+// The percent label's text as it reads on the screen (black, the plain windows' font), within
+// its box; waits a moment for `want`.
+std::string PercentOnScreen(HWND w, const std::string& want) {
+  HWND label = e2e::FindControl(w, "透明标签1");
+  std::vector<std::string> read;
+  e2e::WaitUntil([&] {
+    read = e2e::ReadScreenText(e2e::ShownRect(label), kit::UiFont(12), GetSysColor(COLOR_BTNTEXT), want);
+    return e2e::JoinLines(read) == want;
+  }, 2000);
+  return e2e::ShowLines(read);
+}
+
 Tree ManyFiles(int n) {
   Tree t;
   for (int k = 0; k < n; ++k) t["文件" + std::to_string(k) + ".txt"] = std::string(100 + k, 'a' + k % 26);
@@ -98,6 +112,9 @@ TEST_F(DataWindows, BackupThenRestoreRoundTripIsByteIdentical) {
   EXPECT_EQ(e2e::ControlText(w, "透明标签2"), "备份完成");
   EXPECT_EQ(e2e::ControlText(w, "透明标签1"), "100.00%");
   EXPECT_EQ(ProgramSession::Value(w, "进度条1"), 100);
+  // Read over the full bar, with the box moved off the window.
+  SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(PercentOnScreen(w, "100.00%"), "100.00%");
   ProgramSession::Confirm(box);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 5000)) << "the window closes after the box";
   EXPECT_NE(app.Trace().find("MsgBox 信息：|资料备份完成"), std::string::npos);
@@ -277,6 +294,25 @@ TEST_F(DataWindows, BoxesCountWhenTheirCategoryComesUp) {
   EXPECT_EQ(CountFiles(folders.Backup(0)), n);
   EXPECT_EQ(CountFiles(folders.Backup(1)), 0);
   EXPECT_EQ(ReadTree(folders.Backup(2)), ReadTree(folders.desktop));
+}
+
+// The percent lies over the bar and reads whole, from "0%" to "100.00%", in both windows.
+TEST_F(DataWindows, ThePercentReadsWholeOverTheBar) {
+  for (bool backup : {true, false}) {
+    SCOPED_TRACE(backup ? "备份资料" : "恢复资料");
+    HWND w = app.OpenDataWindow(backup);
+    ASSERT_NE(w, nullptr);
+    HWND label = e2e::FindControl(w, "透明标签1");
+    RECT shown = e2e::ShownRect(label), bar, over;
+    GetWindowRect(e2e::FindControl(w, "进度条1"), &bar);
+    EXPECT_TRUE(IntersectRect(&over, &shown, &bar) && EqualRect(&over, &shown)) << "the percent lies over the bar";
+    for (const char* percent : {"0%", "1.00%", "8.33%", "33.33%", "60.00%", "66.67%", "99.99%", "100.00%"}) {
+      SendMessageA(label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(percent));
+      EXPECT_EQ(PercentOnScreen(w, percent), percent);
+    }
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(w); }, 5000));
+  }
 }
 
 TEST_F(DataWindows, NothingTickedEndsAtOnceWithTheCompletionBox) {

@@ -12,7 +12,11 @@ kit::CatalogList& List() { return MainUi().CatalogList("超级列表框EX1"); }
 class MainCatalogView : public CatalogView {
  public:
   void SetRecommendation(const std::string& text) override { MainUi().Label("标签EX41").SetText(text); }
-  void SetErrorText(const std::string& text) override { MainUi().Label("标签EX15").SetText(text); }
+  // The hint's place lies inside the failure text's: the hint goes while the failure shows.
+  void SetErrorText(const std::string& text) override {
+    MainUi().Label("标签EX39").SetVisible(text.empty());
+    MainUi().Label("标签EX15").SetText(text);
+  }
   void DeleteAllRows() override { List().DeleteAllRows(); }
   void AppendRow() override { List().AddRow(); }
   void SetRowIcon(int row) override { List().SetCellBitmap(row, 1, RowIconGroup ? RowIconGroup->Bitmap(1) : nullptr); }

@@ -18,7 +18,8 @@ const kit::ControlDesc kBackupControls[] = {
     {"图片框2", Kind::Picture, 0, 32, 176, 24, 24, "", "desktop_screen"},
     {"选择框3", Kind::CheckBox, 0, 72, 181, 112, 24, "备份 桌面文件"},
     {"进度条1", Kind::ProgressBar, 0, 18, 221, 296, 16},
-    {"透明标签1", Kind::Label, 0, 156, 221, 32, 16, "0%"},
+    // Wide enough for "100.00%", as in the restore window; its text still starts where it did.
+    {"透明标签1", Kind::Label, 0, 156, 221, 83, 16, "0%"},
     {"透明标签2", Kind::Label, 0, 22, 250, 248, 16, "准备备份"},
     {"按钮1", Kind::Button, 0, 92, 270, 128, 32, "开始备份"},
 };
