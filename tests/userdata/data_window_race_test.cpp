@@ -36,6 +36,11 @@ std::thread PressStartWhenUp(const char* caption) {
           return start != nullptr;
         },
         10000);
+    if (!start) {
+      // Never pressed: close the window so that the test fails instead of waiting forever.
+      if (w) PostMessageA(w, WM_CLOSE, 0, 0);
+      return;
+    }
     g_window = w;
     e2e::Click(start);
   });
