@@ -4,8 +4,6 @@
 
 namespace kit {
 
-namespace {
-// The layout of an image's pixels: 32 bits, rows from the top.
 BITMAPINFO TopDown32(int w, int h) {
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -15,7 +13,6 @@ BITMAPINFO TopDown32(int w, int h) {
   bi.bmiHeader.biBitCount = 32;
   return bi;
 }
-}  // namespace
 
 Image::Image(int width, int height) : w_(width > 0 ? width : 1), h_(height > 0 ? height : 1) {
   BITMAPINFO bi = TopDown32(w_, h_);

@@ -10,6 +10,9 @@
 
 namespace kit {
 
+// The layout of an image's pixels: 32 bits, rows from the top.
+BITMAPINFO TopDown32(int w, int h);
+
 class Image {
  public:
   Image(int width, int height);

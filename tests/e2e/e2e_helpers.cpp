@@ -6,6 +6,7 @@
 
 #include "support/test_paths.h"
 #include "support/test_time.h"
+#include "kit/image.h"
 
 namespace e2e_help {
 
@@ -89,12 +90,7 @@ std::vector<uint32_t> ScreenPixels(const RECT& r) {
   HGDIOBJ old = SelectObject(mem, bmp);
   BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
   SelectObject(mem, old);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  BITMAPINFO bi = kit::TopDown32(w, h);
   GetDIBits(mem, bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS);
   DeleteObject(bmp);
   DeleteDC(mem);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include "kit/image.h"
 
 namespace e2e {
 namespace {
@@ -19,12 +20,7 @@ struct Pixels {
 class Canvas {
  public:
   Canvas(int w, int h) : w_(w), h_(h) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = kit::TopDown32(w, h);
     HDC screen = GetDC(nullptr);
     dc_ = CreateCompatibleDC(screen);
     bmp_ = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
