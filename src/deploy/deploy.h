@@ -5,7 +5,8 @@
 // disk numbers, a reinstall whose system drive is not on Ghost disk 1, an image or backup on
 // the partition being overwritten or saved, a missing restore image, a GPT system disk, a
 // line too long for DOS, a boot file or command file that could not be written, a boot entry
-// that was not made, or a deployment already armed in this process. The user is told why; no boot entry is added.
+// that was not made, or a deployment already armed in this process. The user is told why;
+// no boot entry is left behind.
 #pragma once
 #include <string>
 

@@ -135,12 +135,7 @@ std::string ReinstallRefusalBeforeDownload() {
   const DeployActions& act = ActiveDeployActions();
   if (act.systemDiskIsGpt()) return std::string(kUefiText) + "，已拒绝下载和安装！";
   // The numbers as they stand now; the deployment queries them again.
-  const std::string& data = *DataDirectory;
-  std::string drive = data.substr(0, 3), again = drive, system = act.systemDriveRoot().substr(0, 3);
-  GhostPartition d;
-  d.disk = act.ghostDiskNumber(drive);
-  d.partition = act.partitionNumber(again);
-  const std::string line = ReinstallGhostLine(d, data, *SelectedSection, act.partitionNumber(system));
+  const std::string line = BuildReinstallGhostCommand();
   if (FitsDosLine(line)) return std::string();
   return GhostLineTooLongText(kReinstallTooLong, line.size()) + "已拒绝下载和安装！请选择名称较短的系统。";
 }

@@ -4,7 +4,6 @@
 #include <winioctl.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "app/system_paths.h"
@@ -53,13 +52,6 @@ int WindowsVersionCodeOf(unsigned long getVersionResult) {
 
 int GetWindowsVersionCode() { return WindowsVersionCodeOf(GetVersion()); }
 
-bool PartitionStyleIsGpt(const void* layout, unsigned long size) {
-  if (size < sizeof(DWORD)) return false;
-  DWORD style = 0;
-  memcpy(&style, layout, sizeof style);  // PartitionStyle leads DRIVE_LAYOUT_INFORMATION_EX
-  return style == PARTITION_STYLE_GPT;
-}
-
 bool SystemDiskIsGpt() {
   std::string drive = GetSystemDriveRoot().substr(0, 3);
   STORAGE_DEVICE_NUMBER n;
@@ -68,11 +60,12 @@ bool SystemDiskIsGpt() {
   HANDLE h = CreateFileA(disk.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  // Room for 128 partitions, the most a GPT disk holds by default; only the style is read.
-  std::vector<char> layout(sizeof(DRIVE_LAYOUT_INFORMATION_EX) + 128 * sizeof(PARTITION_INFORMATION_EX));
+  // Room for the header and 128 partitions, the most a GPT disk holds by default; only the
+  // style is read.
+  std::vector<DRIVE_LAYOUT_INFORMATION_EX> layout(129);
   DWORD returned = 0;
   BOOL ok = DeviceIoControl(h, IOCTL_DISK_GET_DRIVE_LAYOUT_EX, nullptr, 0, layout.data(),
-                            static_cast<DWORD>(layout.size()), &returned, nullptr);
+                            static_cast<DWORD>(layout.size() * sizeof layout[0]), &returned, nullptr);
   CloseHandle(h);
-  return ok && PartitionStyleIsGpt(layout.data(), returned);
+  return ok && returned >= sizeof(DWORD) && layout[0].PartitionStyle == PARTITION_STYLE_GPT;
 }

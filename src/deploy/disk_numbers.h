@@ -15,5 +15,3 @@ int WindowsVersionCodeOf(unsigned long getVersionResult);
 // True when the disk that holds the Windows directory is partitioned GPT, which Windows
 // boots only in UEFI mode; false for MBR and when the layout cannot be read.
 bool SystemDiskIsGpt();
-// The same test on the bytes IOCTL_DISK_GET_DRIVE_LAYOUT_EX returned.
-bool PartitionStyleIsGpt(const void* layout, unsigned long size);
