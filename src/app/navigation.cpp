@@ -43,7 +43,7 @@ bool EngineCallableAtExit() {
 // half made, or armed for whatever restart comes next without the restart requested; a box
 // refusing the exit would hold the deployment under it. So the exit is held until the
 // deployment has returned, then posted: the handler that began the deployment finishes
-// first (the reboot prompt's starts the shutdown command after the deployment).
+// first (the reboot prompt's handler starts the shutdown command once the reinstall is armed).
 enum class HeldExit { None, Close, Exit };
 HeldExit g_heldExit = HeldExit::None;
 
