@@ -20,6 +20,10 @@ void OnTrayMenuVisitSite();              // tray menu "访问Tolvrik官网"
 void OnTrayMenuExit();                   // tray menu "退出程序"
 bool OnMainWindowClosing();              // true allows the close
 void OnMainWindowDestroyed();
+// An exit or close taken while a deployment ran is held, then posted to the main window
+// with this registered message once the deployment has returned.
+unsigned HeldExitMessage();
+void OnHeldExitResumed();
 
 // Start-up (startup.cpp).
 void OnMainWindowCreated();

@@ -33,6 +33,10 @@ void BindHandlers(kit::Window& ui) {
   ui.OnTimer("时钟1", OnDownloadProgressTimer);
   ui.OnClosing(OnMainWindowClosing);
   ui.OnDestroyed(OnMainWindowDestroyed);
+  ui.OnMessage(HeldExitMessage(), [](WPARAM, LPARAM) -> LRESULT {
+    OnHeldExitResumed();
+    return 0;
+  });
 
   // Test seams: with TOLVRIK_TEST_HOOKS=1 another process sets BusyState by posting the
   // registered message "TolvrikSetBusyState" with the value in wParam...

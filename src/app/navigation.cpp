@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/process_control.h"
 #include "app/program_end.h"
+#include "deploy/deploy.h"
 #include "kit/kit.h"
 #include "kit/framework.h"
 #include "kit/test_hooks.h"
@@ -36,7 +37,41 @@ bool EngineCallableAtExit() {
   kit::TraceLine("EngineLeft: the carried files are still being written");
   return false;
 }
+
+// A deployment dispatches window messages between writing the boot files, the command file
+// and the boot entry, and while its boxes are up. Ending the program there would leave them
+// half made, or armed for whatever restart comes next without the restart requested; a box
+// refusing the exit would hold the deployment under it. So the exit is held until the
+// deployment has returned, then posted: the handler that began the deployment finishes
+// first (the reboot prompt's handler starts the shutdown command once the reinstall is armed).
+enum class HeldExit { None, Close, Exit };
+HeldExit g_heldExit = HeldExit::None;
+
+void ResumeHeldExitLater() { PostMessageA(MainWindowHandle(), HeldExitMessage(), 0, 0); }
+
+// True when a deployment runs: the exit is then held until it has ended.
+bool HoldWhileDeploying(HeldExit what) {
+  if (!DeploymentRunning()) return false;
+  if (g_heldExit == HeldExit::None) RunAfterDeployment(ResumeHeldExitLater);
+  if (what > g_heldExit) g_heldExit = what;
+  kit::TraceLine(what == HeldExit::Exit ? "ExitHeld: a deployment is running"
+                                        : "CloseHeld: a deployment is running");
+  return true;
+}
 }  // namespace
+
+unsigned HeldExitMessage() {
+  static const UINT message = RegisterWindowMessageA("TolvrikHeldExit");
+  return message;
+}
+
+void OnHeldExitResumed() {
+  const HeldExit what = g_heldExit;
+  g_heldExit = HeldExit::None;
+  // Each goes its usual way again, and is held again should another deployment run by now.
+  if (what == HeldExit::Exit) OnTrayMenuExit();
+  if (what == HeldExit::Close) MainUi().Close();
+}
 
 void OnReinstallTabClicked() {
   if (!checks::NavigationGuardAllows()) return;
@@ -87,6 +122,7 @@ void OnTrayEvent(int kind) {
 }
 
 bool OnMainWindowClosing() {
+  if (HoldWhileDeploying(HeldExit::Close)) return false;
   if (BusyState != 2) return true;
   return kit::MsgBox("正在下载系统中，关闭程序将会中断下载！", "提示", kit::MsgButtons::OkCancel);
 }
@@ -101,6 +137,7 @@ void OnMainWindowDestroyed() {
 }
 
 void OnTrayMenuExit() {
+  if (HoldWhileDeploying(HeldExit::Exit)) return;
   kit::TraceLine("Exit");
   // Workers leave at their next safe point while the engine and its helper are being ended,
   // which can take seconds: a copy must not run on to its end and box meanwhile.

@@ -104,10 +104,39 @@ std::string BootEntryFailedText(bool xp) {
          "，本次操作已取消：已撤销所做的改动，不会重新启动计算机。";
 }
 
-bool DeployReinstall() { return Deploy(DeployKind::Reinstall, std::string()); }
-bool DeploySystemBackup() { return Deploy(DeployKind::Backup, std::string()); }
-bool DeploySystemRestore(const std::string& imagePath) { return Deploy(DeployKind::Restore, imagePath); }
+namespace {
+
+// Deployment calls on the stack: more than one when a click is dispatched inside a running one.
+int g_calls = 0;
+void (*g_afterDeployment)() = nullptr;
+
+bool RunDeployment(DeployKind kind, const std::string& imagePath) {
+  ++g_calls;
+  const bool ran = Deploy(kind, imagePath);
+  if (--g_calls == 0 && g_afterDeployment) {
+    void (*fn)() = g_afterDeployment;
+    g_afterDeployment = nullptr;
+    fn();
+  }
+  return ran;
+}
+
+}  // namespace
+
+bool DeployReinstall() { return RunDeployment(DeployKind::Reinstall, std::string()); }
+bool DeploySystemBackup() { return RunDeployment(DeployKind::Backup, std::string()); }
+bool DeploySystemRestore(const std::string& imagePath) { return RunDeployment(DeployKind::Restore, imagePath); }
 
 bool DeploymentStarted() { return g_guard != GuardState::Idle; }
+
+bool DeploymentRunning() { return g_calls > 0; }
+
+void RunAfterDeployment(void (*fn)()) {
+  if (g_calls == 0) {
+    fn();
+    return;
+  }
+  g_afterDeployment = fn;
+}
 
 void ResetDeploymentGuardForTest() { g_guard = GuardState::Idle; }

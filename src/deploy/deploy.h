@@ -29,5 +29,12 @@ bool DeploySystemRestore(const std::string& imagePath);
 
 // True once a deployment has begun (being checked, running or armed).
 bool DeploymentStarted();
+// True while a deployment call has not returned yet: from its checks to its restart requests
+// or its refusal, message boxes included. It dispatches window messages all that time.
+bool DeploymentRunning();
+// Runs `fn` once, right after the running deployment call has returned (its outcome is then
+// whole: armed with the restarts requested, or refused); at once when none runs. A later call
+// before that replaces `fn`.
+void RunAfterDeployment(void (*fn)());
 // Tests: forget an earlier deployment of this process.
 void ResetDeploymentGuardForTest();
