@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The guest's kernel package is found from apt's answer under the machine's locale and under
 # zh_CN.UTF-8, where apt says "依赖:" instead of "Depends:".
-#   apt_in_any_locale.sh SETUP_SCRIPT
 set -uo pipefail
-setup=$1
+setup=$(cd "$(dirname "$0")/../.." && pwd)/scripts/setup
 if ! LC_ALL=C apt-cache depends linux-image-amd64 2>/dev/null | grep -q 'Depends: linux-image-'; then
   echo "apt knows no linux-image-amd64 here (no package lists): skipped"
   exit 77
