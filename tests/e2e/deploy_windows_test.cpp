@@ -439,6 +439,38 @@ TEST_F(RestoreE2E, PathsGhostCannotUseAfterTheRestartAreRefusedWithNothingWritte
   RemoveDirectoryA("C:\\tolvrik_e2e_linked");
 }
 
+// Another volume mounted on a folder of D: (a small Linux file system, where this session may
+// mount one). Wine shows the folder as a reparse point, and names it as the image's volume path.
+TEST_F(RestoreE2E, APathThroughAMountedVolumeIsRefused) {
+  const std::string mount = "$WINEPREFIX/dosdevices/d:/marvosk/mnt";
+  CreateDirectoryA("D:\\marvosk\\mnt", nullptr);
+  if (e2e::RunUnix("mount -t tmpfs -o size=1m tolvrik-e2e " + mount) != 0) {
+    RemoveDirectoryA("D:\\marvosk\\mnt");
+    GTEST_SKIP() << "this session may not mount a file system";
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() {
+      e2e::RunUnix("umount " + at);
+      RemoveDirectoryA("D:\\marvosk\\mnt");
+    }
+  } unmount{mount};
+  ASSERT_TRUE(testing_paths::WriteFileBytes("D:\\marvosk\\mnt\\z.gho", "image"));
+  ASSERT_TRUE(testing_paths::WriteFileBytes(kImage, "image"));  // "立即还原" starts enabled
+  StartProgram({{"TOLVRIK_OPEN_FILE", "-"}});
+  HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
+  ASSERT_NE(restore, nullptr);
+  WaitForCarriedFiles();
+  SendMessageA(e2e::FindControl(restore, "编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("D:\\marvosk\\mnt\\z.gho"));
+  e2e::Click(e2e::FindControl(restore, "按钮2"));
+  AnswerMessageBox(
+      "系统镜像的路径“D:\\marvosk\\mnt\\z.gho”经过链接或挂载点（D:\\marvosk\\mnt），镜像实际并不在分区 D: 的这个位置，"
+      "重启后 Ghost 按这个路径找不到它，本次操作已取消，未做任何改动。请选择镜像实际所在的位置。");
+  for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
+  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
+  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+}
+
 TEST_F(RestoreE2E, BackupPresentFillsTheBoxAndACancelledBrowseDisablesRestore) {
   ASSERT_TRUE(testing_paths::WriteFileBytes(kImage, "image"));
   StartProgram({{"TOLVRIK_OPEN_FILE", "-"}});
