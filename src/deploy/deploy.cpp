@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/carried_components.h"
+#include "app/globals.h"
 #include "deploy/boot_payload_kind.h"
 #include "deploy/deploy_actions.h"
 #include "deploy/deploy_plan.h"
@@ -62,6 +63,11 @@ bool Deploy(DeployKind kind, const std::string& imagePath) {
   if (kBootPayloadHasStandIns && !kit::RecordOnly()) return Refuse(name, kStandInPayloadText);
   DeployPlan plan = PlanDeployment(kind, imagePath);
   if (!plan.refusal.empty()) return Refuse(name, plan.refusal);
+  // Ghost saves the backup into the data folder but does not create it, and start-up leaves
+  // it uncreated when no drive had room. Made only once every check has passed.
+  if (kind == DeployKind::Backup && !act.makeFolder(*DataDirectory)) {
+    return Refuse(name, DataFolderFailedText(*DataDirectory));
+  }
   // Start-up may still be writing the boot library.
   WaitForCarriedComponents();
   kit::TraceLine(std::string("Deploy ") + name);
@@ -71,7 +77,12 @@ bool Deploy(DeployKind kind, const std::string& imagePath) {
   const std::string unwritten = act.unwrittenBootFile();
   if (!unwritten.empty()) return Refuse(name, BootFileFailedText(unwritten));
   std::string commandFile = act.systemDriveRoot() + "ghostwj.bat";
-  if (!WriteVerified(commandFile, plan.line)) return Refuse(name, CommandFileFailedText(commandFile));
+  if (!WriteVerified(commandFile, plan.line)) {
+    // Whatever it holds now (half a line, or an earlier line) a boot entry left in the menu by
+    // an earlier deployment would run it. A locked or read-only file stays as it was.
+    DeleteFileA(commandFile.c_str());
+    return Refuse(name, CommandFileFailedText(commandFile));
+  }
   int code = act.windowsVersionCode();
   const BootExport entry = code >= 4 && code <= 6 ? BootExport::WriteWin7BootMenu : BootExport::WriteXpBootMenu;
   // Without the entry the restart only brings Windows back, with the command file left behind.
@@ -91,6 +102,11 @@ bool Deploy(DeployKind kind, const std::string& imagePath) {
 std::string CommandFileFailedText(const std::string& path) {
   return "无法写入命令文件“" + path +
          "”（它可能是只读、隐藏或系统文件，或正被其他程序占用），本次操作已取消：没有添加启动项，也不会重新启动计算机。";
+}
+
+std::string DataFolderFailedText(const std::string& folder) {
+  return "无法创建保存备份的文件夹“" + folder +
+         "”（磁盘可能写保护、已满，或同名的文件已存在），而重启后的 Ghost 不会自己创建文件夹，本次操作已取消，未做任何改动。";
 }
 
 std::string BootFileFailedText(const std::string& path) {

@@ -1,12 +1,14 @@
 // The three deployments: boot files, the Ghost command file C:\ghostwj.bat (read back), a
 // boot entry, then the restart requests. Each returns true when it ran, false when it was
 // refused: stand-in boot files outside record-only mode, an unsafe section name, an image
-// path or data directory that cannot stand unquoted in the command line, unreadable
+// path or data directory that cannot stand unquoted in the command line, an image path that
+// is not a whole "D:\folder\file" path or leads through a link or mount point, unreadable
 // disk numbers, a reinstall whose system drive is not on Ghost disk 1, an image or backup on
 // the partition being overwritten or saved, a missing restore image, a GPT system disk, a
-// line too long for DOS, a boot file or command file that could not be written, a boot entry
-// that was not made, or a deployment already armed in this process. The user is told why;
-// no boot entry is left behind.
+// line too long for DOS, a backup folder that could not be created, a boot file or command
+// file that could not be written (the command file is then removed where it can be), a boot
+// entry that was not made, or a deployment already armed in this process. The user is told
+// why; no boot entry is left behind.
 #pragma once
 #include <string>
 
@@ -22,6 +24,8 @@ std::string BootFileFailedText(const std::string& path);
 std::string BootEntryFailedText(bool xp);
 // The message when C:\ghostwj.bat could not be written and read back as written.
 std::string CommandFileFailedText(const std::string& path);
+// The message when the system backup's folder (the data directory) could not be created.
+std::string DataFolderFailedText(const std::string& folder);
 
 bool DeployReinstall();
 bool DeploySystemBackup();

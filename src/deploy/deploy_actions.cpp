@@ -14,7 +14,7 @@ void ShowInformation(const std::string& text) { kit::MsgBox(text); }
 const DeployActions kMachine = {GetSystemDriveRoot, GetGhostDiskNumber, GetPartitionNumber,
                                 GetWindowsVersionCode, CallBootLibrary, ShowInformation, RequestRestarts,
                                 UnwrittenBootFile, BootEntryInPlace, UndoBootEntry, IsPresentImage,
-                                SystemDiskIsGpt};
+                                SystemDiskIsGpt, VolumePathOf, MakeFolder};
 const DeployActions* g_active = &kMachine;
 
 }  // namespace

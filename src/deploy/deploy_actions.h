@@ -22,6 +22,12 @@ struct DeployActions {
   void (*undoBootEntry)(BootExport which);
   bool (*isPresentImage)(const std::string& path);  // a regular, non-empty file
   bool (*systemDiskIsGpt)();  // false also when the partition style cannot be read
+  // Where a whole path ("D:\img\x.gho") leaves its drive's own volume: the first folder along
+  // it, or the file, that is a junction, mount point or symbolic link; else the volume path
+  // Windows gives ("D:\" when the whole path lies on D:'s volume). Empty when unreadable.
+  std::string (*volumePathOf)(const std::string& path);
+  // True when the folder exists once the call returns (made now or already there).
+  bool (*makeFolder)(const std::string& path);
 };
 
 const DeployActions& ActiveDeployActions();

@@ -1,5 +1,7 @@
 #include "deploy/deploy_plan.h"
 
+#include <windows.h>
+
 #include "app/catalog/catalog_file.h"
 #include "app/catalog/image_install.h"
 #include "app/globals.h"
@@ -86,14 +88,70 @@ DeployPlan Backup() {
   return plan;
 }
 
-DeployPlan Restore(const std::string& imagePath) {
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The typed image path in the one form in which Windows now and Ghost after the restart name
+// the same file: "D:\img\x.gho", backslashes only. Empty when `whole` was set; else why the
+// deployment stops. `typed` has passed CheckPath, so every byte below 0x80 is a character of
+// its own.
+std::string MakeWhole(const std::string& typed, std::string* whole) {
+  const std::string named = "系统镜像的路径“" + typed + "”";
+  const std::string notWhole = named + "不是“盘符:\\文件夹\\文件名”这样从盘符开始的完整路径，重启后 Ghost 无法按它找到镜像" +
+                               kCancelled + "请点“浏览”选择镜像文件。";
+  // A path relative to a current folder (D:x.gho, \img\x.gho, x.gho) would be completed from a
+  // folder the program last used, which the user does not see; a network or device path
+  // (\\server\x.gho, \\?\D:\x.gho) names no partition.
+  const char letter = static_cast<char>(typed.empty() ? 0 : typed[0] & ~0x20);
+  if (typed.size() < 4 || letter < 'A' || letter > 'Z' || typed[1] != ':' || !IsSeparator(typed[2])) return notWhole;
+  // Windows drops a name's trailing "." when it opens the file (and so would GetFullPathNameA);
+  // Ghost keeps it and finds nothing. "." and ".." are folders, resolved below as Windows does.
+  for (size_t begin = 3, end = 3; end <= typed.size(); ++end) {
+    if (end < typed.size() && !IsSeparator(typed[end])) continue;
+    const std::string name = typed.substr(begin, end - begin);
+    if (!name.empty() && name != "." && name != ".." && name.back() == '.') {
+      return named + "中有以“.”结尾的名称：Windows 打开文件时会去掉名称末尾的“.”，重启后的 Ghost 却不会，按它找不到镜像" +
+             kCancelled + "请去掉名称末尾的“.”，或点“浏览”选择镜像文件。";
+    }
+    begin = end + 1;
+  }
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(typed.c_str(), sizeof full, full, nullptr);
+  if (length == 0 || length >= sizeof full) return notWhole;
+  *whole = full;
+  // Left over: a trailing backslash, a stream name (x.gho:s), a device name (nul.gho).
+  if (whole->size() < 4 || ((*whole)[0] & ~0x20) != letter || whole->compare(1, 2, ":\\") != 0 ||
+      whole->find_first_of("/:", 2) != std::string::npos || whole->find("\\\\") != std::string::npos ||
+      whole->back() == '\\') {
+    return notWhole;
+  }
+  (*whole)[0] = letter;  // the drive queries and messages name it in capitals
+  return "";
+}
+
+DeployPlan Restore(const std::string& typed) {
   const std::string system = ActiveDeployActions().systemDriveRoot();
   DeployPlan plan;
-  plan.refusal = CheckPath(imagePath, "系统镜像");
+  plan.refusal = CheckPath(typed, "系统镜像");
+  if (!plan.refusal.empty()) return plan;
+  std::string imagePath;
+  plan.refusal = MakeWhole(typed, &imagePath);
   if (!plan.refusal.empty()) return plan;
   // Without its image the Ghost run after the restart can only fail.
   if (!ActiveDeployActions().isPresentImage(imagePath)) {
-    plan.refusal = "找不到系统镜像“" + imagePath + "”（文件不存在或是空文件）" + kCancelled + "请点“浏览”选择镜像文件。";
+    plan.refusal = "找不到系统镜像“" + typed + "”（文件不存在或是空文件）" + kCancelled + "请点“浏览”选择镜像文件。";
+    return plan;
+  }
+  // A folder along the path that leads elsewhere (a mounted volume, a junction or link, even
+  // into the partition being restored): Windows finds the image there, Ghost would look for
+  // it on the drive's own partition.
+  const std::string volume = ActiveDeployActions().volumePathOf(imagePath);
+  if (volume.empty()) {
+    plan.refusal = "无法确定系统镜像“" + typed + "”所在的分区" + kCancelled;
+    return plan;
+  }
+  if (volume.size() != 3 || (volume[0] & ~0x20) != (imagePath[0] & ~0x20) || volume.compare(1, 2, ":\\") != 0) {
+    plan.refusal = "系统镜像的路径“" + typed + "”经过链接或挂载点（" + volume + "），镜像实际并不在分区 " + Drive(imagePath) +
+                   " 的这个位置，重启后 Ghost 按这个路径找不到它" + kCancelled + "请选择镜像实际所在的位置。";
     return plan;
   }
   GhostPartition i, s;

@@ -69,3 +69,22 @@ bool SystemDiskIsGpt() {
   CloseHandle(h);
   return ok && returned >= sizeof(DWORD) && layout[0].PartitionStyle == PARTITION_STYLE_GPT;
 }
+
+std::string VolumePathOf(const std::string& path) {
+  // GetVolumePathNameA alone misses some: Wine answers "D:\" for a file below a linked folder.
+  for (size_t end = path.find('\\', 3);; end = path.find('\\', end + 1)) {
+    const std::string part = path.substr(0, end);
+    const DWORD attr = GetFileAttributesA(part.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_REPARSE_POINT)) return part;
+    if (end == std::string::npos) break;
+  }
+  char volume[MAX_PATH + 1] = {};
+  if (!GetVolumePathNameA(path.c_str(), volume, sizeof volume)) return std::string();
+  return volume;
+}
+
+bool MakeFolder(const std::string& path) {
+  CreateDirectoryA(path.c_str(), nullptr);
+  const DWORD attr = GetFileAttributesA(path.c_str());
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}

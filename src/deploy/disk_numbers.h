@@ -15,3 +15,11 @@ int WindowsVersionCodeOf(unsigned long getVersionResult);
 // True when the disk that holds the Windows directory is partitioned GPT, which Windows
 // boots only in UEFI mode; false for MBR and when the layout cannot be read.
 bool SystemDiskIsGpt();
+
+// Where the whole path `path` ("D:\img\x.gho") leaves its drive's own volume: the first
+// folder along it, or the file, that is a junction, mount point or symbolic link (Windows
+// follows them; Ghost, after the restart, looks for the path on the partition itself); else
+// what GetVolumePathNameA gives. Empty when the volume cannot be read.
+std::string VolumePathOf(const std::string& path);
+// Creates the folder `path` (its parent must exist); true when it is a folder afterwards.
+bool MakeFolder(const std::string& path);

@@ -1,5 +1,6 @@
-// The command file must hold the new line before a boot entry is added; and a deployment
-// waits for start-up to finish writing the boot library.
+// The command file must hold the new line before a boot entry is added, and one that could
+// not be written is removed where it can be; a deployment waits for start-up to finish writing
+// the boot library.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,18 @@ TEST_F(CommandFileTest, ALockedFileMeansNoBootEntryAndNoRestart) {
   ExpectBackupRefusedAndNothingArmed();
   CloseHandle(lock);
   EXPECT_EQ(CommandFile(), kEarlierRestoreLine);
+}
+
+// A file that another program reads, sharing only deletion with us: the write is refused, and
+// whatever the file holds is not left for a boot entry already in the menu to run.
+TEST_F(CommandFileTest, AFileThatCouldNotBeWrittenIsRemovedWhereItCanBe) {
+  ASSERT_TRUE(testing_paths::WriteFileBytes(Path(), kEarlierRestoreLine));
+  HANDLE reader = CreateFileA(Path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  ExpectBackupRefusedAndNothingArmed();
+  CloseHandle(reader);
+  EXPECT_FALSE(testing_paths::FileExists(Path())) << CommandFile();
 }
 
 // Only a session without root's override refuses writes to read-only files, as Windows does

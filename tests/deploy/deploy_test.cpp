@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ TEST_F(DeployTest, NumbersAreQueriedOnceBeforeAnythingIsWrittenAndTheLineUsesThe
     machine.events.clear();
     ASSERT_TRUE(c.deploy());
     std::vector<std::string> expected = c.queries;
+    if (std::string(c.name) == "backup") expected.push_back("folder D:\\marvosk");  // Ghost does not make it
     for (const char* e : {"lib 写出配置文件", "version", "lib 写WIN7启动菜单", "restart"}) expected.push_back(e);
     EXPECT_EQ(machine.events, expected);
     EXPECT_EQ(CommandFile(), c.line);
@@ -115,8 +117,6 @@ TEST_F(DeployTest, RefusedDeploymentsWriteNothingAndRestartNothing) {
       {"backup, system disk unreadable", 0, -1, 1, [] { return DeploySystemBackup(); }, "系统盘"},
       {"restore, image drive unreadable", 'Q', -1, -1, [] { return DeploySystemRestore("Q:\\sys.gho"); },
        "系统镜像所在分区（Q:）"},
-      {"restore, image path without a drive", '\\', -1, -1, [] { return DeploySystemRestore("\\\\server\\sys.gho"); },
-       "系统镜像所在分区"},
       {"restore, system partition unreadable", 0, 1, -1, [] { return DeploySystemRestore("E:\\img\\sys.gho"); },
        "系统盘"},
       // the image, or the backup's target, on the very partition the line overwrites or saves
@@ -324,6 +324,81 @@ TEST_F(DeployTest, ARestoreWithoutItsImageIsRefusedBeforeAnything) {
                               "未做任何改动。请点“浏览”选择镜像文件。");
 }
 
+// The box holds free text: Windows would open more forms of it than the Ghost line can name.
+// Only a whole "D:\folder\file" path on the drive's own volume goes into the line.
+TEST_F(DeployTest, RestorePathIsMadeWholeBeforeItIsCheckedAndWritten) {
+  const auto notWhole = [](const std::string& p) {
+    return "系统镜像的路径“" + p +
+           "”不是“盘符:\\文件夹\\文件名”这样从盘符开始的完整路径，重启后 Ghost 无法按它找到镜像，本次操作已取消，"
+           "未做任何改动。请点“浏览”选择镜像文件。";
+  };
+  const auto trailingDot = [](const std::string& p) {
+    return "系统镜像的路径“" + p +
+           "”中有以“.”结尾的名称：Windows 打开文件时会去掉名称末尾的“.”，重启后的 Ghost 却不会，按它找不到镜像，"
+           "本次操作已取消，未做任何改动。请去掉名称末尾的“.”，或点“浏览”选择镜像文件。";
+  };
+  const auto throughLink = [](const std::string& p, const std::string& where) {
+    return "系统镜像的路径“" + p + "”经过链接或挂载点（" + where +
+           "），镜像实际并不在分区 D: 的这个位置，重启后 Ghost 按这个路径找不到它，本次操作已取消，未做任何改动。"
+           "请选择镜像实际所在的位置。";
+  };
+  const std::string kImgLine = "ghost.exe -clone,mode=pload,src=1:2\\img\\x.gho:1,dst=1:1 -fx -sure -rb";
+  const std::string kDefaultLine = "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\qrx.gho:1,dst=1:1 -fx -sure -rb";
+  struct Case {
+    std::string typed;
+    std::map<std::string, std::string> volumes;  // what the volume query answers
+    std::string message;                         // empty: deploys `line`
+    std::string line;
+  } cases[] = {
+      // relative to a current folder the user does not see, or no partition at all
+      {"D:x.gho", {}, notWhole("D:x.gho"), ""},
+      {"\\img\\x.gho", {}, notWhole("\\img\\x.gho"), ""},
+      {"img\\x.gho", {}, notWhole("img\\x.gho"), ""},
+      {"\\\\server\\share\\x.gho", {}, notWhole("\\\\server\\share\\x.gho"), ""},
+      {"\\\\?\\D:\\img\\x.gho", {}, notWhole("\\\\?\\D:\\img\\x.gho"), ""},
+      {"D:\\img\\x.gho:s", {}, notWhole("D:\\img\\x.gho:s"), ""},
+      {"D:\\img\\x.gho\\", {}, notWhole("D:\\img\\x.gho\\"), ""},
+      // Windows finds x.gho, Ghost would look for the name as typed
+      {"D:\\img\\x.gho.", {}, trailingDot("D:\\img\\x.gho."), ""},
+      {"D:\\img\\x.gho..", {}, trailingDot("D:\\img\\x.gho.."), ""},
+      {"D:\\img.\\x.gho", {}, trailingDot("D:\\img.\\x.gho"), ""},
+      {"D:\\img\\x.gho ", {},
+       "系统镜像的路径“D:\\img\\x.gho ”含有空格或 , = | & < > ^ % \" 等字符，重启后 Ghost 无法使用，本次操作已取消，"
+       "未做任何改动。请改用不含这些字符的路径。",
+       ""},
+      // another volume mounted on a folder, a link, a junction into the system drive
+      {"D:\\mnt\\x.gho", {{"D:\\mnt\\", "D:\\mnt\\"}}, throughLink("D:\\mnt\\x.gho", "D:\\mnt\\"), ""},
+      {"D:\\lnk\\x.gho", {{"D:\\lnk\\", "D:\\lnk"}}, throughLink("D:\\lnk\\x.gho", "D:\\lnk"), ""},
+      {"D:/toC/x.gho", {{"D:\\toC\\", "C:\\"}}, throughLink("D:/toC/x.gho", "C:\\"), ""},
+      {"D:\\gone\\x.gho", {{"D:\\gone\\", ""}},
+       "无法确定系统镜像“D:\\gone\\x.gho”所在的分区，本次操作已取消，未做任何改动。", ""},
+      // forms that name the same file for Windows and, once made whole, for Ghost
+      {"D:/img/x.gho", {}, "", kImgLine},
+      {"D:\\img\\\\x.gho", {}, "", kImgLine},
+      {"D:\\marvosk\\..\\img\\.\\x.gho", {}, "", kImgLine},
+      {"d:\\marvosk\\qrx.gho", {}, "", kDefaultLine},
+      {"D:\\marvosk\\qrx.gho", {}, "", kDefaultLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ResetDeploymentGuardForTest();
+    DeleteFileA((machine.systemRoot + "ghostwj.bat").c_str());
+    testing_paths::WriteFileBytes(tracePath, "");
+    machine.volumePaths = c.volumes;
+    machine.events.clear();
+    machine.messages.clear();
+    if (c.message.empty()) {
+      EXPECT_TRUE(DeploySystemRestore(c.typed));
+      EXPECT_EQ(CommandFile(), c.line);
+      EXPECT_EQ(machine.messages, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_FALSE(DeploySystemRestore(c.typed));
+    EXPECT_TRUE(machine.events.empty()) << "nothing queried, written or restarted";
+    ExpectRefusedBeforeAnything(machine, Trace(), c.message);
+  }
+}
+
 // Windows boots a GPT system disk only in UEFI mode, where the boot manager cannot start the
 // payload's boot-sector entry.
 TEST_F(DeployTest, AGptSystemDiskRefusesEveryDeploymentAndAnMbrOneDeploys) {
@@ -351,6 +426,49 @@ TEST_F(DeployTest, AGptSystemDiskRefusesEveryDeploymentAndAnMbrOneDeploys) {
                                   "这台电脑以 UEFI 模式启动（系统盘是 GPT 分区），而重启后的 Ghost 需要以传统 BIOS（MBR）方式启动，"
                                   "一键重装、系统备份和系统还原都无法在这台电脑上使用，本次操作已取消，未做任何改动。");
     }
+  }
+}
+
+// Ghost saves the backup into the data folder but never creates one, and start-up leaves it
+// uncreated when no drive had room: the backup makes it, once its checks have passed.
+TEST_F(DeployTest, ABackupMakesItsFolderOnceAcceptedAndIsRefusedWhenItCannot) {
+  struct Case {
+    const char* name;
+    bool (*deploy)();
+    bool gpt, folderFails;
+    std::vector<std::string> folders;  // the folders it tried to make
+    const char* message;               // null: deployed
+  } cases[] = {
+      {"backup", [] { return DeploySystemBackup(); }, false, false, {"folder D:\\marvosk"}, nullptr},
+      {"backup, the folder cannot be made", [] { return DeploySystemBackup(); }, false, true, {"folder D:\\marvosk"},
+       "无法创建保存备份的文件夹“D:\\marvosk”（磁盘可能写保护、已满，或同名的文件已存在），而重启后的 Ghost "
+       "不会自己创建文件夹，本次操作已取消，未做任何改动。"},
+      {"backup refused by its checks", [] { return DeploySystemBackup(); }, true, false, {},
+       "这台电脑以 UEFI 模式启动（系统盘是 GPT 分区），而重启后的 Ghost 需要以传统 BIOS（MBR）方式启动，"
+       "一键重装、系统备份和系统还原都无法在这台电脑上使用，本次操作已取消，未做任何改动。"},
+      {"reinstall", [] { return DeployReinstall(); }, false, true, {}, nullptr},
+      {"restore", [] { return DeploySystemRestore("E:\\img\\sys.gho"); }, false, true, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDeploymentGuardForTest();
+    DeleteFileA((machine.systemRoot + "ghostwj.bat").c_str());
+    testing_paths::WriteFileBytes(tracePath, "");
+    machine.gpt = c.gpt;
+    machine.folderFails = c.folderFails;
+    machine.events.clear();
+    machine.messages.clear();
+    EXPECT_EQ(c.deploy(), c.message == nullptr);
+    std::vector<std::string> folders;
+    for (const std::string& e : machine.events)
+      if (e.rfind("folder ", 0) == 0) folders.push_back(e);
+    EXPECT_EQ(folders, c.folders);
+    if (!c.message) {
+      EXPECT_EQ(machine.messages, std::vector<std::string>{});
+      EXPECT_TRUE(testing_paths::FileExists(machine.systemRoot + "ghostwj.bat"));
+      continue;
+    }
+    ExpectRefusedBeforeAnything(machine, Trace(), c.message);
   }
 }
 

@@ -58,6 +58,15 @@ const DeployActions kFake = {
       return std::find(missing.begin(), missing.end(), path) == missing.end();
     },
     [] { return FakeMachine::current->gpt; },
+    [](const std::string& path) {
+      for (const auto& [start, volume] : FakeMachine::current->volumePaths)
+        if (path.rfind(start, 0) == 0) return volume;
+      return path.substr(0, 3);
+    },
+    [](const std::string& path) {
+      FakeMachine::current->events.push_back("folder " + path);
+      return !FakeMachine::current->folderFails;
+    },
 };
 
 }  // namespace

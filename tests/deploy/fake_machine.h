@@ -25,6 +25,10 @@ struct FakeMachine {
   bool entryInPlace = true;                 // what the check after a reported entry finds
   std::vector<std::string> missingImages;   // paths that are no regular non-empty file
   bool gpt = false;                         // the system disk is partitioned GPT
+  // What the volume query answers for a path: the first entry whose key begins the path, else
+  // the path's drive root.
+  std::map<std::string, std::string> volumePaths;
+  bool folderFails = false;  // no folder can be created; each attempt is an event "folder <path>"
 
   static FakeMachine* current;
   void Install();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "deploy_e2e_fixture.h"
+#include "support/local_server.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -20,6 +21,7 @@ const char kPrompt[] = "系统即将重新启动";
 const char kNotice[] =
     "一键重装系统已部署完成，系统重启后马上进入自动重装界\r\n\r\n面。点击 “取消” 按钮将会撤销本次重装任务。";
 const char kReinstallLine[] = "ghost.exe -clone,mode=pload,src=1:2\\marvosk\\Win7x64.gho:1,dst=1:1 -fx -sure -rb";
+const char kBackupLine[] = "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\marvosk\\qrx.gho -sure -fro -rb -z";
 const e2e::EnvList kOpenPrompt = {{"TOLVRIK_TEST_OPEN", "reboot:Win7x64"}};
 
 std::string Root(const char* file) { return bootlib_test::SystemRoot() + file; }
@@ -199,7 +201,7 @@ TEST_F(DeployE2E, SystemBackupWindowNamesDriveCAndConfirmWritesTheBackupLine) {
   // No wait for the start-up writes here: the deployment itself waits for them.
   e2e::Click(e2e::FindControl(backup, "按钮1"));
   ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
-  EXPECT_EQ(CommandFile(), "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\marvosk\\qrx.gho -sure -fro -rb -z");
+  EXPECT_EQ(CommandFile(), kBackupLine);
   ExpectBootFilesAtRoot();
   EXPECT_EQ(bootlib_test::ReadLines(BcdeditRecord(scratch)), bootlib_test::ExpectedBcdeditArguments());
   EXPECT_EQ(TraceCount("Run shutdown -r -s"), 0);
@@ -214,6 +216,80 @@ TEST_F(DeployE2E, SystemBackupWindowNamesDriveCAndConfirmWritesTheBackupLine) {
 
   e2e::Click(e2e::FindControl(backup, "按钮2"));
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(backup); }, 10000));
+}
+
+// The data folder that start-up made, moved aside while a test stands in for a machine where
+// it was never made; put back afterwards.
+class DataFolderAside {
+ public:
+  DataFolderAside() : kept_("D:\\marvosk.kept-" + std::to_string(GetCurrentProcessId())) {
+    vacated_ = GetFileAttributesA(kFolder) == INVALID_FILE_ATTRIBUTES;
+    moved_ = !vacated_ && MoveFileA(kFolder, kept_.c_str());
+    vacated_ = vacated_ || moved_;
+  }
+  ~DataFolderAside() {
+    if (!vacated_) return;  // still start-up's own
+    testing_paths::RemoveTree(kFolder);
+    if (moved_) MoveFileA(kept_.c_str(), kFolder);
+  }
+  DataFolderAside(const DataFolderAside&) = delete;
+  DataFolderAside& operator=(const DataFolderAside&) = delete;
+  static constexpr const char* kFolder = "D:\\marvosk";
+
+ private:
+  std::string kept_;
+  bool vacated_ = false, moved_ = false;
+};
+
+// Ghost does not create the folder it saves the backup into.
+TEST_F(DeployE2E, SystemBackupMakesItsFolderAndIsRefusedWhenItCannot) {
+  StartProgram();
+  HWND backup = OpenFromTile("图片按钮EX11", "系统备份");
+  ASSERT_NE(backup, nullptr);
+  ASSERT_EQ(e2e::ControlText(backup, "标签1"), "即将把C盘（1:1）系统备份到D:\\marvosk\\qrx.gho");
+  DataFolderAside aside;
+  ASSERT_EQ(GetFileAttributesA(DataFolderAside::kFolder), INVALID_FILE_ATTRIBUTES);
+  // A file in the folder's place: no folder can be made there.
+  ASSERT_TRUE(testing_paths::WriteFileBytes(DataFolderAside::kFolder, "not a folder"));
+  WaitForCarriedFiles();
+  e2e::Click(e2e::FindControl(backup, "按钮1"));
+  AnswerMessageBox(
+      "无法创建保存备份的文件夹“D:\\marvosk”（磁盘可能写保护、已满，或同名的文件已存在），而重启后的 Ghost "
+      "不会自己创建文件夹，本次操作已取消，未做任何改动。");
+  for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
+  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
+  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+
+  // With the name free, the same window makes the folder before it arms the backup.
+  ASSERT_TRUE(DeleteFileA(DataFolderAside::kFolder));
+  e2e::Click(e2e::FindControl(backup, "按钮1"));
+  ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
+  const DWORD attr = GetFileAttributesA(DataFolderAside::kFolder);
+  EXPECT_TRUE(attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)) << attr;
+  EXPECT_EQ(CommandFile(), kBackupLine);
+  ExpectBootFilesAtRoot();
+}
+
+// A command file the program could not replace (another program reads it, sharing only its
+// deletion) is not left for a boot entry already in the menu to run.
+TEST_F(DeployE2E, SystemBackupWhoseCommandFileCannotBeWrittenLeavesNoneBehind) {
+  ASSERT_TRUE(testing_paths::WriteFileBytes(
+      Root("ghostwj.bat"), "ghost.exe -clone,mode=pload,src=1:2\\img\\old.gho:1,dst=1:1 -fx -sure -rb"));
+  HANDLE reader = CreateFileA(Root("ghostwj.bat").c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  StartProgram();
+  HWND backup = OpenFromTile("图片按钮EX11", "系统备份");
+  ASSERT_NE(backup, nullptr);
+  e2e::Click(e2e::FindControl(backup, "按钮1"));
+  AnswerMessageBox(
+      "无法写入命令文件“C:\\ghostwj.bat”（它可能是只读、隐藏或系统文件，或正被其他程序占用），本次操作已取消：没有添加启动项，"
+      "也不会重新启动计算机。");
+  CloseHandle(reader);
+  EXPECT_FALSE(FileExists(Root("ghostwj.bat"))) << ReadFileBytes(Root("ghostwj.bat"));
+  EXPECT_FALSE(FileExists(Root("boot.ini")));
+  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
+  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
 }
 
 // --- 还原系统 ---
@@ -262,8 +338,33 @@ TEST_F(RestoreE2E, WithoutBackupRedNoticeThenChosenFileRestoresIt) {
   RemoveDirectoryA("D:\\img");
 }
 
+// A folder of D: that is a Linux link to a folder of C: (Wine shows it as a reparse point),
+// made and removed from the Linux side: Wine 8 makes neither junctions nor symbolic links.
+class LinkedFolder {
+ public:
+  LinkedFolder(const std::string& link, const std::string& target) : link_(link) {
+    const std::string command = "ln -sfn $WINEPREFIX/dosdevices/" + Unix(target) + " $WINEPREFIX/dosdevices/" + Unix(link);
+    made_ = e2e::RunUnix(command) == 0;
+  }
+  ~LinkedFolder() { e2e::RunUnix("rm -f $WINEPREFIX/dosdevices/" + Unix(link_)); }
+  LinkedFolder(const LinkedFolder&) = delete;
+  LinkedFolder& operator=(const LinkedFolder&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  // "D:\a\b" -> "d:/a/b", as the prefix's dosdevices folder names it.
+  static std::string Unix(const std::string& win) {
+    std::string out(1, static_cast<char>(win[0] | 0x20));
+    for (size_t i = 1; i < win.size(); ++i) out += win[i] == '\\' ? '/' : win[i];
+    return out;
+  }
+  std::string link_;
+  bool made_ = false;
+};
+
 // Paths that the Ghost run after the restart could not use: each ends in a message, with
-// nothing written at C:\ and no restart.
+// nothing written at C:\ and no restart. A form that names the same file for both is then
+// made whole and armed.
 TEST_F(RestoreE2E, PathsGhostCannotUseAfterTheRestartAreRefusedWithNothingWritten) {
   const std::string longPath =
       "D:\\marvosk\\Backups_of_the_system_partition_2024\\Windows7_Ultimate_x64_clean_install_with_drivers.gho";
@@ -280,30 +381,94 @@ TEST_F(RestoreE2E, PathsGhostCannotUseAfterTheRestartAreRefusedWithNothingWritte
       {"D:\\marvosk\\gone\\missing.gho",
        "找不到系统镜像“D:\\marvosk\\gone\\missing.gho”（文件不存在或是空文件），本次操作已取消，未做任何改动。"
        "请点“浏览”选择镜像文件。"},
+      {"D:x.gho",
+       "系统镜像的路径“D:x.gho”不是“盘符:\\文件夹\\文件名”这样从盘符开始的完整路径，重启后 Ghost 无法按它找到镜像，"
+       "本次操作已取消，未做任何改动。请点“浏览”选择镜像文件。"},
+      {"D:\\img\\x.gho.",
+       "系统镜像的路径“D:\\img\\x.gho.”中有以“.”结尾的名称：Windows 打开文件时会去掉名称末尾的“.”，重启后的 Ghost "
+       "却不会，按它找不到镜像，本次操作已取消，未做任何改动。请去掉名称末尾的“.”，或点“浏览”选择镜像文件。"},
+      {"D:\\img\\x.gho ",
+       "系统镜像的路径“D:\\img\\x.gho ”含有空格或 , = | & < > ^ % \" 等字符，重启后 Ghost 无法使用，本次操作已取消，"
+       "未做任何改动。请改用不含这些字符的路径。"},
+      // The image is really on C:, the partition being restored.
+      {"D:\\marvosk\\lnk\\y.gho",
+       "系统镜像的路径“D:\\marvosk\\lnk\\y.gho”经过链接或挂载点（D:\\marvosk\\lnk），镜像实际并不在分区 D: 的这个位置，"
+       "重启后 Ghost 按这个路径找不到它，本次操作已取消，未做任何改动。请选择镜像实际所在的位置。"},
   };
-  // The first two exist, so that only what DOS reads refuses them.
+  // All but the missing one exist, so that only what Ghost would read refuses them.
   CreateDirectoryA("D:\\marvosk\\億", nullptr);
   ASSERT_TRUE(testing_paths::WriteFileBytes("D:\\marvosk\\億\\x.gho", "image"));
   CreateDirectoryA("D:\\marvosk\\Backups_of_the_system_partition_2024", nullptr);
   ASSERT_TRUE(testing_paths::WriteFileBytes(longPath, "image"));
   ASSERT_TRUE(testing_paths::WriteFileBytes(kImage, "image"));
+  CreateDirectoryA("D:\\img", nullptr);
+  ASSERT_TRUE(testing_paths::WriteFileBytes("D:\\img\\x.gho", "image"));
+  CreateDirectoryA("C:\\tolvrik_e2e_linked", nullptr);
+  ASSERT_TRUE(testing_paths::WriteFileBytes("C:\\tolvrik_e2e_linked\\y.gho", "image"));
+  LinkedFolder link("D:\\marvosk\\lnk", "C:\\tolvrik_e2e_linked");
+  ASSERT_TRUE(link.made());
+  ASSERT_TRUE(FileExists("D:\\marvosk\\lnk\\y.gho")) << "Windows finds the image through the link";
   StartProgram({{"TOLVRIK_OPEN_FILE", "-"}});
   HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
   ASSERT_NE(restore, nullptr);
   WaitForCarriedFiles();
+  const auto restoreFrom = [&](const std::string& path) {
+    SendMessageA(e2e::FindControl(restore, "编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    e2e::Click(e2e::FindControl(restore, "按钮2"));
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    SendMessageA(e2e::FindControl(restore, "编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.path.c_str()));
-    e2e::Click(e2e::FindControl(restore, "按钮2"));
+    restoreFrom(c.path);
     AnswerMessageBox(c.message);
   }
   for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
   EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
   EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+
+  restoreFrom("D:/img/x.gho");
+  ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
+  EXPECT_EQ(CommandFile(), "ghost.exe -clone,mode=pload,src=1:2\\img\\x.gho:1,dst=1:1 -fx -sure -rb");
+
   DeleteFileA("D:\\marvosk\\億\\x.gho");
   RemoveDirectoryA("D:\\marvosk\\億");
   DeleteFileA(longPath.c_str());
   RemoveDirectoryA("D:\\marvosk\\Backups_of_the_system_partition_2024");
+  DeleteFileA("D:\\img\\x.gho");
+  RemoveDirectoryA("D:\\img");
+  DeleteFileA("C:\\tolvrik_e2e_linked\\y.gho");
+  RemoveDirectoryA("C:\\tolvrik_e2e_linked");
+}
+
+// Another volume mounted on a folder of D: (a small Linux file system, where this session may
+// mount one). Wine shows the folder as a reparse point, and names it as the image's volume path.
+TEST_F(RestoreE2E, APathThroughAMountedVolumeIsRefused) {
+  const std::string mount = "$WINEPREFIX/dosdevices/d:/marvosk/mnt";
+  CreateDirectoryA("D:\\marvosk\\mnt", nullptr);
+  if (e2e::RunUnix("mount -t tmpfs -o size=1m tolvrik-e2e " + mount) != 0) {
+    RemoveDirectoryA("D:\\marvosk\\mnt");
+    GTEST_SKIP() << "this session may not mount a file system";
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() {
+      e2e::RunUnix("umount " + at);
+      RemoveDirectoryA("D:\\marvosk\\mnt");
+    }
+  } unmount{mount};
+  ASSERT_TRUE(testing_paths::WriteFileBytes("D:\\marvosk\\mnt\\z.gho", "image"));
+  ASSERT_TRUE(testing_paths::WriteFileBytes(kImage, "image"));  // "立即还原" starts enabled
+  StartProgram({{"TOLVRIK_OPEN_FILE", "-"}});
+  HWND restore = OpenFromTile("图片按钮EX12", "还原系统");
+  ASSERT_NE(restore, nullptr);
+  WaitForCarriedFiles();
+  SendMessageA(e2e::FindControl(restore, "编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("D:\\marvosk\\mnt\\z.gho"));
+  e2e::Click(e2e::FindControl(restore, "按钮2"));
+  AnswerMessageBox(
+      "系统镜像的路径“D:\\marvosk\\mnt\\z.gho”经过链接或挂载点（D:\\marvosk\\mnt），镜像实际并不在分区 D: 的这个位置，"
+      "重启后 Ghost 按这个路径找不到它，本次操作已取消，未做任何改动。请选择镜像实际所在的位置。");
+  for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
+  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
+  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
 }
 
 TEST_F(RestoreE2E, BackupPresentFillsTheBoxAndACancelledBrowseDisablesRestore) {
