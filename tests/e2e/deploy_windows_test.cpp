@@ -33,6 +33,13 @@ void ExpectBootFilesAtRoot() {
   }
 }
 
+// What a refused deployment leaves: no file at C:\, no boot entry, no restart.
+void ExpectNothingArmed(const std::string& bcdeditRecord, const std::string& trace) {
+  for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
+  EXPECT_FALSE(FileExists(bcdeditRecord)) << "no boot entry";
+  EXPECT_EQ(trace.find("ExitWindowsEx"), std::string::npos) << trace;
+}
+
 // The prefix's reported Windows version, set for one test and put back afterwards.
 class WineVersion {
  public:
@@ -256,9 +263,7 @@ TEST_F(DeployE2E, SystemBackupMakesItsFolderAndIsRefusedWhenItCannot) {
   AnswerMessageBox(
       "无法创建保存备份的文件夹“D:\\marvosk”（磁盘可能写保护、已满，或同名的文件已存在），而重启后的 Ghost "
       "不会自己创建文件夹，本次操作已取消，未做任何改动。");
-  for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
-  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
-  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+  ExpectNothingArmed(BcdeditRecord(scratch), Trace());
 
   // With the name free, the same window makes the folder before it arms the backup.
   ASSERT_TRUE(DeleteFileA(DataFolderAside::kFolder));
@@ -421,9 +426,7 @@ TEST_F(RestoreE2E, PathsGhostCannotUseAfterTheRestartAreRefusedWithNothingWritte
     restoreFrom(c.path);
     AnswerMessageBox(c.message);
   }
-  for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
-  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
-  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+  ExpectNothingArmed(BcdeditRecord(scratch), Trace());
 
   restoreFrom("D:/img/x.gho");
   ASSERT_TRUE(WaitForTraceLine("ExitWindowsEx EWX_REBOOT")) << Trace();
@@ -466,9 +469,7 @@ TEST_F(RestoreE2E, APathThroughAMountedVolumeIsRefused) {
   AnswerMessageBox(
       "系统镜像的路径“D:\\marvosk\\mnt\\z.gho”经过链接或挂载点（D:\\marvosk\\mnt），镜像实际并不在分区 D: 的这个位置，"
       "重启后 Ghost 按这个路径找不到它，本次操作已取消，未做任何改动。请选择镜像实际所在的位置。");
-  for (const char* f : deploy_e2e::kRootFiles) EXPECT_FALSE(FileExists(Root(f))) << f;
-  EXPECT_FALSE(FileExists(BcdeditRecord(scratch))) << "no boot entry";
-  EXPECT_EQ(Trace().find("ExitWindowsEx"), std::string::npos) << Trace();
+  ExpectNothingArmed(BcdeditRecord(scratch), Trace());
 }
 
 TEST_F(RestoreE2E, BackupPresentFillsTheBoxAndACancelledBrowseDisablesRestore) {
